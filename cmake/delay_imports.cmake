@@ -25,6 +25,25 @@ function(add_delay_import_library dll)
   add_custom_target(delay_${dll}_library DEPENDS ${lib})
   add_library(delay_${dll} INTERFACE)
   target_link_libraries(delay_${dll} INTERFACE ${lib})
+  string(REGEX MATCHALL "\n[A-Za-z_][A-Za-z0-9_]*" names "${text}")
+  foreach(name ${names})
+    string(STRIP "${name}" name)
+    if(NOT name STREQUAL "EXPORTS")
+      set_property(GLOBAL APPEND PROPERTY RPGITEM_DELAYED_FUNCTIONS ${name})
+    endif()
+  endforeach()
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    # The 32-bit linker drops the code stub of an import-library member that
+    # is only reached through its __imp_ pointer (the map lists that .text
+    # under "Discarded input sections"). A delayed import's pointer starts
+    # out as an address inside that stub, so it would become 0 and the first
+    # call would jump there. Asking for every stub by name keeps them all.
+    string(REGEX MATCHALL "\n[A-Za-z_][A-Za-z0-9_]*@[0-9]+" functions "${text}")
+    foreach(function ${functions})
+      string(STRIP "${function}" function)
+      target_link_options(delay_${dll} INTERFACE "LINKER:-u,_${function}")
+    endforeach()
+  endif()
   add_dependencies(delay_${dll} delay_${dll}_library)
 endfunction()
 

@@ -113,6 +113,7 @@ add_executable(window_tests
   tests/win32/output_write_test.cpp
   tests/win32/help_window_test.cpp
   tests/win32/resource_test.cpp
+  tests/win32/delayed_imports_test.cpp
   tests/win32/music_reload_test.cpp
   tests/win32/item_file_fixture.cpp
   tests/win32/item_file_window_test.cpp
@@ -122,6 +123,9 @@ add_executable(window_tests
   res/resources.rc
 )
 target_link_libraries(window_tests PRIVATE editor_win GTest::gtest version)
+get_property(delayed_functions GLOBAL PROPERTY RPGITEM_DELAYED_FUNCTIONS)
+string(REPLACE ";" "," delayed_functions "${delayed_functions}")
+target_compile_definitions(window_tests PRIVATE "RPGITEM_DELAYED_FUNCTIONS=\"${delayed_functions}\"")
 # The resource tests read the built program.
 add_dependencies(window_tests rpgitem-editor)
 add_test(NAME window_tests COMMAND window_tests)

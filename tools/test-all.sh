@@ -1,6 +1,9 @@
 #!/bin/bash
 # Builds everything and runs every test: native unit tests, then the Windows
-# tests under Wine on a private Xvfb display.
+# tests under Wine on a private Xvfb display. On a host that runs no 32-bit
+# code the Windows tests run a 64-bit build of the same sources, and then
+# the 32-bit programs' own set runs in an emulated machine
+# (tools/test-win32-vm.sh; RPGITEM_SKIP_VM=1 leaves it out).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${RPGITEM_JOBS:-2}
@@ -13,13 +16,6 @@ cmake --build "$root/build/native" -j"$jobs"
 ctest --test-dir "$root/build/native" --output-on-failure
 
 . "$root/tools/wine-env.sh"
-if [ "$RPGITEM_WINE_BITS" != 32 ]; then
-  # This host runs no 32-bit code: the product is built for 32-bit Windows
-  # all the same, and the tests run a 64-bit build of the same sources.
-  echo "== 32-bit Windows program (this host cannot run it: tests use the 64-bit build)"
-  cmake -S "$root" -B "$root/build/win32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
-  cmake --build "$root/build/win32" -j"$jobs" --target rpgitem-editor
-fi
 echo "== Windows build and tests (Wine, $RPGITEM_WINE_BITS-bit)"
 cmake -S "$root" -B "$RPGITEM_WINDOWS_BUILD" -DCMAKE_TOOLCHAIN_FILE="$RPGITEM_TOOLCHAIN" >/dev/null
 cmake --build "$RPGITEM_WINDOWS_BUILD" -j"$jobs"
@@ -27,3 +23,10 @@ trap 'wineserver -k 2>/dev/null || true' EXIT
 # Wine's server and system processes start here, outside ctest's pipes.
 "$root/tools/wine-run.sh" --prepare
 ctest --test-dir "$RPGITEM_WINDOWS_BUILD" --output-on-failure --timeout 900
+trap - EXIT
+wineserver -k 2>/dev/null || true
+
+if [ "$RPGITEM_WINE_BITS" != 32 ] && [ "${RPGITEM_SKIP_VM:-}" != 1 ]; then
+  echo "== 32-bit Windows programs in an emulated machine"
+  "$root/tools/test-win32-vm.sh"
+fi
