@@ -115,7 +115,8 @@ up() { cut -d" " -f1 /proc/uptime; }
 OUT=/job/out
 note() { echo "[$(up)] $*" >>$OUT/run.log; }
 export DISPLAY=:0 WINEARCH=win32 WINEPREFIX=/root/.wine WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES="mscoree=;mshtml=" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+# No debugger: a program that crashes ends at once instead of waiting for one.
+export WINEDLLOVERRIDES="mscoree=;mshtml=;winedbg.exe=d" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
 export PATH=/usr/lib/wine:$PATH
 Xvfb :0 -screen 0 1280x800x24 -nolisten tcp -ac >/dev/null 2>&1 &
 for i in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.2; done

@@ -3,6 +3,7 @@
 #include <tlhelp32.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "bridge/lookup.h"
 #include "editor/layout.h"
@@ -11,6 +12,12 @@
 using namespace ui;
 
 namespace e2e {
+
+DWORD slowdown() {
+    const char* factor = std::getenv("RPGITEM_TEST_SLOWDOWN");
+    const int value = factor ? std::atoi(factor) : 1;
+    return value >= 1 && value <= 100 ? static_cast<DWORD>(value) : 1;
+}
 
 std::wstring directoryOfThisProgram() {
     wchar_t path[MAX_PATH];

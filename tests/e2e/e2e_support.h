@@ -12,9 +12,12 @@
 
 namespace e2e {
 
-constexpr DWORD kStartTimeoutMs = 20000;
-constexpr DWORD kStepTimeoutMs = 10000;
-constexpr UINT kSendTimeoutMs = 15000;
+// How many times longer the waits may last: RPGITEM_TEST_SLOWDOWN, for a
+// machine that runs the programs many times slower (an emulated one); 1 unset.
+DWORD slowdown();
+inline const DWORD kStartTimeoutMs = 20000 * slowdown();
+inline const DWORD kStepTimeoutMs = 10000 * slowdown();
+inline const UINT kSendTimeoutMs = 15000 * slowdown();
 constexpr int kFirstControlId = 1000;  // a control's id: 1000 + its index in the layout
 
 std::wstring directoryOfThisProgram();

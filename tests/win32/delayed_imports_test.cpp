@@ -96,7 +96,7 @@ TEST_F(DelayedImports, EveryFunctionLoadedOnFirstUseAnswersItsFirstCall) {
     called("send", connected == 0 ? send(s, &byte, 1, 0) == 1 : send(s, &byte, 1, 0) == SOCKET_ERROR);
     u_long nonBlocking = 1;
     ioctlsocket(s, FIONBIO, &nonBlocking);
-    called("recv", recv(s, &byte, 1, 0) == SOCKET_ERROR);
+    called("recv", recv(s, &byte, 1, 0) <= 0);  // nothing to read on a refused connection
     called("closesocket", closesocket(s) == 0);
     FreeAddrInfoW(found);
     called("FreeAddrInfoW", true);
