@@ -124,7 +124,7 @@ double runOnce(const std::vector<int>& ports, const std::vector<std::string>& li
     while (!run.finished()) Sleep(1);
     const double elapsed = nowMs() - start;
     for (const auto& state : run.states()) {
-        if (state.result.error || state.result.linesSent != lines.size()) {
+        if (state.result.error || state.result.linesRun != lines.size()) {
             std::printf("  run to %zu server(s) failed: %s\n", ports.size(),
                         state.result.error ? state.result.error->message.c_str() : "lines missing");
             return -1;

@@ -15,7 +15,7 @@ RunProgress runProgress(const std::vector<ServerRunState>& states, std::size_t l
     progress.lines = lineCount * states.size();
     for (const ServerRunState& state : states) {
         if (state.finished) ++progress.serversDone;
-        progress.linesSent += state.finished ? state.result.linesSent : state.linesDone;
+        progress.linesRun += state.finished ? state.result.linesRun : state.linesDone;
     }
     return progress;
 }
@@ -23,7 +23,7 @@ RunProgress runProgress(const std::vector<ServerRunState>& states, std::size_t l
 std::string runProgressText(const std::vector<ServerRunState>& states, std::size_t lineCount) {
     const RunProgress progress = runProgress(states, lineCount);
     return "已完成 " + fraction(progress.serversDone, progress.servers) + " 台服务器，已发送 " +
-           fraction(progress.linesSent, progress.lines) + " 条指令";
+           fraction(progress.linesRun, progress.lines) + " 条指令";
 }
 
 std::string displayableResponse(std::string_view response) {
@@ -55,7 +55,7 @@ std::string runReport(const std::vector<ServerEntry>& servers, const std::vector
         const ServerEntry& server = servers[s];
         const RconResult& result = states[s].result;
         report += "\r\n【" + server.name + "】 " + server.endpoint.host + ":" + std::to_string(server.endpoint.port) +
-                  "  已发送 " + fraction(result.linesSent, lines.size()) + " 条指令\r\n";
+                  "  已发送 " + fraction(result.linesRun, lines.size()) + " 条指令\r\n";
         if (result.error) {
             report +=
                 (result.error->kind == RconFailure::BadEntry ? "跳过：" : "失败：") + result.error->message + "\r\n";

@@ -17,7 +17,7 @@ namespace bridge {
 struct RunProgress {
     std::size_t serversDone = 0;
     std::size_t servers = 0;
-    std::size_t linesSent = 0;
+    std::size_t linesRun = 0;
     std::size_t lines = 0;  // every line to every server
 };
 RunProgress runProgress(const std::vector<ServerRunState>& states, std::size_t lineCount);

@@ -58,7 +58,7 @@ RconResult runOneServer(const ServerEntry& server, const std::vector<std::string
         return result;
     } catch (...) {
         // The lines whose answers were in when it happened went through.
-        failed.linesSent = linesDone;
+        failed.linesRun = linesDone;
         failed.error->line = linesDone + 1;
         return failed;
     }

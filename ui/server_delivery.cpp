@@ -78,7 +78,7 @@ void showProgress() {
     const bridge::RunProgress progress = bridge::runProgress(states, lineCount);
     const std::size_t itemSteps = kProgressSteps / std::max<std::size_t>(itemCount, 1);
     const std::size_t position =
-        active->current * itemSteps + (progress.lines ? progress.linesSent * itemSteps / progress.lines : itemSteps);
+        active->current * itemSteps + (progress.lines ? progress.linesRun * itemSteps / progress.lines : itemSteps);
     SendMessageW(GetDlgItem(active->progress, kSendProgressBarId), PBM_SETPOS, static_cast<WPARAM>(position), 0);
 }
 

@@ -267,6 +267,47 @@ TEST_F(ServerDeliveryEndToEnd, TheDialogSavesNoPlainPasswordAndItsFileWorks) {
     EXPECT_EQ(loggedCommands(logOf("dialog")), withoutSlash(false)) << report;
 }
 
+// A game server stalls 450 ms after its 10th and 25th command, longer than
+// any quiet period: the end marker waits in its buffer meanwhile, and a
+// command joining it there would make the server hang up.
+TEST_F(ServerDeliveryEndToEnd, AGameServerThatStallsRunsEveryLineOfALongItem) {
+    const int port = startServer("stalling", "--password pw --mode console --command-ms 3 --pause-after 10,25");
+    ASSERT_TRUE(port);
+    ASSERT_TRUE(
+        writeFile(serversFile(), "[卡顿服]\r\nhost=127.0.0.1\r\nport=" + std::to_string(port) + "\r\npassword=pw\r\n"));
+    std::string text;
+    std::vector<std::string> bodies;
+    for (int i = 1; i <= 44; ++i) {
+        bodies.push_back("rpgitem 剑 lore 第" + std::to_string(i) + "行");
+        text += "/" + bodies.back() + "\r\n";
+    }
+    ASSERT_NO_FATAL_FAILURE(startEditor());
+    ASSERT_NO_FATAL_FAILURE(setOutput(text));
+    command(ServerCommand::SendToServers);
+
+    const std::string report = resultReport();
+    EXPECT_EQ(loggedCommands(logOf("stalling")), bodies) << "every line once, in order";
+    EXPECT_NE(report.find("已发送 44/44 条指令"), std::string::npos) << report.substr(0, 2000);
+    EXPECT_NE(report.find("1 台全部成功，0 台失败"), std::string::npos) << report.substr(0, 2000);
+}
+
+// A broken plug-in answers with empty packets that never end: the line's
+// timeout ends its answer, and nothing more goes to that server.
+TEST_F(ServerDeliveryEndToEnd, AnAnswerThatNeverEndsIsCutAtTheLinesTimeout) {
+    const int port = startServer("endless", "--password pw --mode empty");
+    ASSERT_TRUE(port);
+    ASSERT_TRUE(writeFile(serversFile(), "[坏插件]\r\nhost=127.0.0.1\r\nport=" + std::to_string(port) +
+                                             "\r\npassword=pw\r\ntimeout_ms=1000\r\n"));
+    ASSERT_NO_FATAL_FAILURE(startEditor());
+    ASSERT_NO_FATAL_FAILURE(setOutput(outputText()));
+    command(ServerCommand::SendToServers);
+
+    const std::string report = resultReport();
+    EXPECT_EQ(loggedCommands(logOf("endless")), std::vector<std::string>{withoutSlash(false)[0]});
+    EXPECT_NE(report.find("第1条指令的回应在 1000 毫秒内没有结束，之后的指令未发送"), std::string::npos) << report;
+    EXPECT_NE(report.find("已发送 1/6 条指令"), std::string::npos) << report;
+}
+
 // The servers live 200 s, the result is awaited 190 s: room for a slow
 // machine; ctest waits for the servers to end (they hold its output open).
 // F5 with a 120-line item to ten servers of the kinds the plug-in runs on:

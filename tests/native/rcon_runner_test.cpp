@@ -121,7 +121,7 @@ TEST(ConcurrentRconRun, EveryServerGetsEveryLineInOrderAndAFailingOneStopsNoOthe
     EXPECT_EQ(seen.commands["lobby"], lines);
     EXPECT_EQ(seen.commands["creative"], lines);
     EXPECT_EQ(seen.commands.count("survival"), 0u) << "a refused login sent commands";
-    EXPECT_EQ(states[0].result.linesSent, 3u);
+    EXPECT_EQ(states[0].result.linesRun, 3u);
     EXPECT_FALSE(states[0].result.error);
     EXPECT_EQ(states[0].result.responses,
               (std::vector<std::string>{"ok: " + lines[0], "ok: " + lines[1], "ok: " + lines[2]}));
@@ -148,7 +148,8 @@ TEST(ConcurrentRconRun, CancellingStopsEveryServerBeforeItsNextLine) {
     for (const auto& state : run.states()) {
         ASSERT_TRUE(state.result.error);
         EXPECT_EQ(state.result.error->kind, RconFailure::Cancelled);
-        EXPECT_EQ(state.result.linesSent, 1u);
+        EXPECT_EQ(state.result.error->line, 1u);
+        EXPECT_EQ(state.result.linesRun, 0u) << "the first line was sent, but its answer never began";
     }
     EXPECT_EQ(seen.commands["slowA"], std::vector<std::string>{"one"});
     EXPECT_EQ(seen.commands["slowB"], std::vector<std::string>{"one"});
@@ -182,7 +183,7 @@ TEST(ConcurrentRconRun, AnEntryWithAProblemIsNeverContactedAndAFaultStopsOnlyIts
     ASSERT_TRUE(states[0].result.error);
     EXPECT_EQ(states[0].result.error->kind, RconFailure::BadEntry);
     EXPECT_NE(states[0].result.error->message.find(broken.problem), std::string::npos);
-    EXPECT_EQ(states[0].result.linesSent, 0u);
+    EXPECT_EQ(states[0].result.linesRun, 0u);
     const std::string report = bridge::runReport(run.servers(), run.lines(), states);
     EXPECT_NE(report.find("跳过：" + broken.problem), std::string::npos) << report;
     // The exhausted one's fault stays in its thread; which of the two got it depends on the order they started.
@@ -191,9 +192,9 @@ TEST(ConcurrentRconRun, AnEntryWithAProblemIsNeverContactedAndAFaultStopsOnlyIts
     const auto& good = states[firstExhausted ? 2 : 1].result;
     ASSERT_TRUE(exhausted.error);
     EXPECT_EQ(exhausted.error->kind, RconFailure::Internal);
-    EXPECT_EQ(exhausted.linesSent, 0u);
+    EXPECT_EQ(exhausted.linesRun, 0u);
     EXPECT_FALSE(good.error);
-    EXPECT_EQ(good.linesSent, 2u);
+    EXPECT_EQ(good.linesRun, 2u);
 }
 
 TEST(ConcurrentRconRun, OnlyEnabledServersTakePartInFileOrder) {
@@ -210,7 +211,7 @@ bridge::ServerRunState state(std::size_t done, bool finished, std::size_t sent =
     bridge::ServerRunState s;
     s.linesDone = done;
     s.finished = finished;
-    s.result.linesSent = sent;
+    s.result.linesRun = sent;
     s.result.responses = std::move(responses);
     s.result.error = std::move(error);
     return s;
@@ -228,7 +229,7 @@ TEST(RunReport, TheBarCountsWhatTheTextCounts) {
     const bridge::RunProgress progress = bridge::runProgress({state(0, true, 1), state(1, false)}, 7);
     EXPECT_EQ(progress.serversDone, 1u);
     EXPECT_EQ(progress.servers, 2u);
-    EXPECT_EQ(progress.linesSent, 2u);
+    EXPECT_EQ(progress.linesRun, 2u);
     EXPECT_EQ(progress.lines, 14u);
     EXPECT_EQ(bridge::runProgressText({state(0, true, 1), state(1, false)}, 7),
               "已完成 1/2 台服务器，已发送 2/14 条指令");

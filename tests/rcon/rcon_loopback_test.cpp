@@ -183,6 +183,47 @@ TEST(RconLoopback, AFloodingServerIsCutAtTheCapAndStopped) {
     EXPECT_EQ(server.log(), kLines[0] + "\n") << "nothing after the flooded line";
 }
 
+TEST(RconLoopback, AGameServerThatStallsLongerThanAnyQuietPeriodRunsEveryLine) {
+    // A game server that stalls 450 ms after its 10th and 25th command, and
+    // one that stalls 1 s after every 7th: the end marker waits in its
+    // buffer meanwhile, and nothing may join it there.
+    const std::vector<std::vector<std::string>> stalls = {{"--pause-after", "10,25", "--pause-ms", "450"},
+                                                          {"--pause-after", "7,14,21,28,35,42", "--pause-ms", "1000"}};
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 44; ++i) lines.push_back("rpgitem 剑 lore 第" + std::to_string(i) + "行");
+    for (const std::vector<std::string>& stall : stalls) {
+        std::vector<std::string> options = {"--mode", "console", "--command-ms", "2"};
+        options.insert(options.end(), stall.begin(), stall.end());
+        FakeServer server(options);
+        const bridge::RconResult result = deliver(server.port(), lines);
+        ASSERT_FALSE(result.error) << stall[1] << ": " << result.error->message;
+        EXPECT_EQ(result.linesRun, lines.size()) << stall[1];
+        EXPECT_EQ(server.log(), logOf(lines)) << stall[1] << ": every line once, in order";
+    }
+}
+
+TEST(RconLoopback, AnAnswerThatNeverEndsIsCutAtTheLinesTimeout) {
+    FakeServer server({"--mode", "empty"});
+    const bridge::RconResult result = deliver(server.port(), kLines, 500);
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->kind, RconFailure::Timeout) << result.error->message;
+    EXPECT_EQ(result.error->line, 1u);
+    EXPECT_EQ(result.linesRun, 1u) << "its answer began";
+    EXPECT_EQ(server.log(), kLines[0] + "\n") << "nothing after the endless answer";
+}
+
+TEST(RconLoopback, OneProcessServesManyPortsEachWithItsOwnLog) {
+    FakeServer servers({"--ports", "3", "--mode", "console"});
+    ASSERT_EQ(servers.ports().size(), 3u);
+    for (const std::uint16_t port : servers.ports()) {
+        const bridge::RconResult result = deliver(port, {"rpgitem 剑 lore " + std::to_string(port)});
+        ASSERT_FALSE(result.error) << port << ": " << result.error->message;
+    }
+    for (const std::uint16_t port : servers.ports()) {
+        EXPECT_EQ(servers.log(port), "rpgitem 剑 lore " + std::to_string(port) + "\n");
+    }
+}
+
 TEST(RconLoopback, CancelEndsAConnectThatIsNeverAnswered) {
     FakeServer server({"--mode", "unaccepting"});
     std::atomic<bool> cancel{false};
@@ -195,7 +236,7 @@ TEST(RconLoopback, CancelEndsAConnectThatIsNeverAnswered) {
     canceller.join();
     ASSERT_TRUE(result.error);
     EXPECT_EQ(result.error->kind, RconFailure::Cancelled) << result.error->message;
-    EXPECT_EQ(result.linesSent, 0u);
+    EXPECT_EQ(result.linesRun, 0u);
 }
 
 }  // namespace

@@ -147,7 +147,7 @@ std::vector<bridge::ServerRunState> sendItem(std::size_t index, const Item& item
 }
 
 std::string resultLine(const bridge::ServerEntry& server, const Item& item, const bridge::ServerRunState& state) {
-    std::string line = serverLabel(server) + " " + item.path + "：已发送 " + std::to_string(state.result.linesSent) +
+    std::string line = serverLabel(server) + " " + item.path + "：已发送 " + std::to_string(state.result.linesRun) +
                        "/" + std::to_string(item.lines.size()) + " 行";
     if (state.result.error) line += "；" + state.result.error->message;
     return line + "\n";
