@@ -197,10 +197,11 @@ std::size_t wholeCharacters(std::string_view text, ServerEncoding encoding) {
 // character boundary of the server's encoding, no byte of a later packet.
 class Answer {
 public:
-    explicit Answer(ServerEncoding encoding) : encoding_(encoding) {}
+    // `keep`: false when no one hears the answer, whose text then is not kept.
+    Answer(ServerEncoding encoding, bool keep) : encoding_(encoding), keep_(keep) {}
     void append(std::string_view piece) {
         begun_ = true;
-        if (cut_) return;
+        if (cut_ || !keep_) return;
         const std::size_t room = kMaxAnswerBytes - text_.size();
         if (piece.size() <= room) {
             text_.append(piece);
@@ -216,6 +217,7 @@ public:
 
 private:
     ServerEncoding encoding_;
+    bool keep_;
     std::string text_;
     bool begun_ = false;
     bool cut_ = false;
@@ -259,7 +261,7 @@ std::optional<RconFailure> runLine(Session& session, const std::string& body, An
 
 RconResult runRcon(RconTransport& transport, const RconEndpoint& server, const std::vector<std::string>& lines,
                    const std::atomic<bool>& cancel, const std::function<void(std::size_t linesDone)>& progress,
-                   const GbkConverter& gbk) {
+                   const GbkConverter& gbk, const AnswerHandler& answers) {
     RconResult result;
     auto fail = [&](RconFailure kind, std::size_t line, std::size_t detail = 0) {
         result.error = RconError{kind, line, rconMessage(kind, line, server, detail)};
@@ -295,12 +297,11 @@ RconResult runRcon(RconTransport& transport, const RconEndpoint& server, const s
     if (const std::optional<RconFailure> failure = learnEcho(session)) return stop(*failure, 0, 0);
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         if (cancel.load()) return stop(RconFailure::Cancelled, i + 1, result.linesRun);
-        Answer answer(server.encoding);
+        Answer answer(server.encoding, static_cast<bool>(answers));
         const std::optional<RconFailure> failure = runLine(session, bodies[i], answer);
         if (answer.begun()) {
             ++result.linesRun;
-            result.responses.push_back(session.fromServer(answer.text()));
-            result.cut.push_back(answer.cut());
+            if (answers) answers(i + 1, session.fromServer(answer.text()), answer.cut());
         }
         if (failure) {
             return stop(*failure, i + 1, *failure == RconFailure::Cancelled ? result.linesRun : answer.begun());
@@ -356,6 +357,10 @@ std::string rconMessage(RconFailure kind, std::size_t line, const RconEndpoint& 
         return "服务器列表中该服务器的设置有误，已跳过，没有向它发送任何内容";
     case RconFailure::Internal:
         return "程序内部出错（可能是内存不足），已停止向该服务器发送";
+    case RconFailure::NoWorker:
+        return "系统无法再为发送提供线程（资源不足），没有连接该服务器";
+    case RconFailure::NoConnection:
+        return "系统无法再提供网络连接（资源不足），没有连接该服务器";
     }
     return {};
 }

@@ -100,6 +100,8 @@ enum class RconFailure {
     PasswordTooLong,  // nothing was sent; `detail` of rconMessage: the encoded length
     BadEntry,         // the servers file's entry cannot be used as written: not contacted
     Internal,         // a fault in this program (out of memory, ...): the server's run stopped
+    NoWorker,         // the system gave the run no thread at all: not contacted
+    NoConnection,     // the system gave no connection (no socket, out of memory): not contacted
 };
 
 struct RconError {
@@ -109,20 +111,23 @@ struct RconError {
 };
 
 struct RconResult {
-    std::size_t linesRun = 0;            // lines whose answer began: the server took them
-    std::vector<std::string> responses;  // one per line run, UTF-8 text; the last one cut short on a failure
-    std::vector<bool> cut;               // per response: longer than kMaxAnswerBytes, only its start kept
-    std::optional<RconError> error;      // the first failure; empty when every line went through
+    std::size_t linesRun = 0;        // lines whose answer began: the server took them
+    std::optional<RconError> error;  // the first failure; empty when every line went through
 };
+
+// Hears the answer to each line run (from 1) once it has ended, as UTF-8
+// text (the last one cut short on a failure); `cut`: it was longer than
+// kMaxAnswerBytes and only its start is kept. Nothing of it stays in the run.
+using AnswerHandler = std::function<void(std::size_t line, std::string_view text, bool cut)>;
 
 // Runs `lines` (already without their leading "/") on one server. With no
 // lines it only logs in: the servers dialog's connection test.
-// `progress` hears the number of lines done (answer in) after each one, on
-// the calling thread. The cancel flag stops the run before the next line or
+// `progress` hears the number of lines done (answer in) after each one, and
+// `answers` each line's answer, on the calling thread. The cancel flag stops the run before the next line or
 // while waiting for an answer. `gbk` is used only for servers with ServerEncoding::Gbk.
 RconResult runRcon(RconTransport& transport, const RconEndpoint& server, const std::vector<std::string>& lines,
                    const std::atomic<bool>& cancel, const std::function<void(std::size_t linesDone)>& progress,
-                   const GbkConverter& gbk);
+                   const GbkConverter& gbk, const AnswerHandler& answers = {});
 
 // The lines sent to servers: the output box's text split at CR LF, each
 // line without one leading "/", empty lines (and a lone "/") left out.

@@ -247,4 +247,4 @@ set_tests_properties(server_e2e PROPERTIES TIMEOUT 600
 
 # Server delivery against keyboard delivery, and 10 servers against one.
 add_executable(server_bench bench/server_bench.cpp)
-target_link_libraries(server_bench PRIVATE editor_win)
+target_link_libraries(server_bench PRIVATE editor_win psapi)

@@ -46,6 +46,8 @@ struct ActiveRun {
     std::vector<ItemToSend> items;
     std::size_t current = 0;                                    // the item being sent
     std::vector<std::vector<bridge::ServerRunState>> finished;  // per item sent
+    // Per item begun: its answers, as they come, within the run's budget.
+    std::vector<std::unique_ptr<bridge::AnswerLog>> answers;
     // Set when a change is posted, cleared when it is read: at most one
     // message waits in the queue however fast the servers answer.
     std::atomic<bool> changePosted{false};
@@ -65,17 +67,15 @@ void cancelRun() {
 }
 
 void showProgress() {
-    const auto states = active->run->states();
-    const std::size_t lineCount = active->run->lines().size();
+    const bridge::RunProgress progress = active->run->progress();
     const std::size_t itemCount = active->items.size();
-    std::string text = bridge::runProgressText(states, lineCount);
+    std::string text = bridge::runProgressText(progress);
     if (itemCount > 1) {
         text = "物品 " + std::to_string(active->current + 1) + "/" + std::to_string(itemCount) + "「" +
                active->items[active->current].name + "」：" + text;
     }
     setWindowText(GetDlgItem(active->progress, kSendProgressTextId), text);
-    // The bar counts what the text counts: the lines sent, item after item.
-    const bridge::RunProgress progress = bridge::runProgress(states, lineCount);
+    // The bar counts what the text counts: the lines run, item after item.
     const std::size_t itemSteps = kProgressSteps / std::max<std::size_t>(itemCount, 1);
     const std::size_t position =
         active->current * itemSteps + (progress.lines ? progress.linesRun * itemSteps / progress.lines : itemSteps);
@@ -90,7 +90,7 @@ std::string reportOf(const ActiveRun& run) {
         report += "\r\n";
     }
     if (run.items.size() == 1 && run.items[0].name.empty()) {
-        return report + bridge::runReport(run.servers, run.items[0].lines, run.finished[0]);
+        return report + bridge::runReport(run.servers, run.items[0].lines, run.finished[0], run.answers[0].get());
     }
     for (std::size_t i = 0; i < run.items.size(); ++i) {
         report += "物品「" + run.items[i].name + "」：";
@@ -98,7 +98,8 @@ std::string reportOf(const ActiveRun& run) {
             report += "已取消，没有发送\r\n\r\n";
             continue;
         }
-        report += "\r\n" + bridge::runReport(run.servers, run.items[i].lines, run.finished[i]) + "\r\n";
+        report +=
+            "\r\n" + bridge::runReport(run.servers, run.items[i].lines, run.finished[i], run.answers[i].get()) + "\r\n";
     }
     return report;
 }
@@ -107,11 +108,17 @@ std::string reportOf(const ActiveRun& run) {
 void startItem(ActiveRun& run) {
     ActiveRun* current = &run;
     HWND progress = run.progress;
-    run.run = std::make_unique<bridge::ConcurrentRconRun>(run.servers, run.items[run.current].lines, makeRconTransport,
-                                                          bridge::win32GbkConverter(), [current, progress] {
-                                                              if (!current->changePosted.exchange(true))
-                                                                  PostMessageW(progress, kRunChangedMessage, 0, 0);
-                                                          });
+    const std::size_t budget = run.answers.empty() ? bridge::kMaxAnswersKept : run.answers.back()->budgetLeft();
+    run.answers.push_back(std::make_unique<bridge::AnswerLog>(run.servers.size(), budget));
+    bridge::AnswerLog* answers = run.answers.back().get();
+    run.run = std::make_unique<bridge::ConcurrentRconRun>(
+        run.servers, run.items[run.current].lines, makeRconTransport, bridge::win32GbkConverter(),
+        [current, progress] {
+            if (!current->changePosted.exchange(true)) PostMessageW(progress, kRunChangedMessage, 0, 0);
+        },
+        [answers](std::size_t server, std::size_t line, std::string_view text, bool cut) {
+            answers->add(server, line, text, cut);
+        });
 }
 
 // Every server has finished the item: the next item, or the end of the run.
@@ -125,7 +132,8 @@ void finishItem() {
     }
     // The progress window goes, the result view comes.
     std::unique_ptr<ActiveRun> finished = std::move(active);
-    const std::string report = reportOf(*finished);
+    std::string report = reportOf(*finished);
+    finished->answers.clear();  // the report holds what is shown
     HWND progress = finished->progress;
     finished->progress = nullptr;
     DestroyWindow(progress);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <memory>
+#include <sstream>
 
 #include "editor/compose.h"
 #include "editor/item_file.h"
@@ -67,6 +68,29 @@ TEST(RpgitemSend, EveryItemGoesFileAfterFileToEveryEnabledServer) {
     // stderr is no terminal here: plain progress lines, no bar.
     EXPECT_NE(run.err.find("[2/2] " + bow + " → 服务器「生存」"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find('\r'), std::string::npos);
+}
+
+TEST(RpgitemSend, AnswersShowsEachServersAnswerToEachLineMarkedWithServerAndLine) {
+    const ScratchFolder folder;
+    FakeServer lobby({});
+    FakeServer survival({"--mode", "console"});
+    const std::string servers = serversFile(
+        folder, section("大厅", lobby.port(), "password=pw\n") + section("生存", survival.port(), "password=pw\n"));
+    const std::string sword = itemFile(folder, "剑", "&a绿色的剑");
+    const cli_test::ToolRun run = runTool({"send", sword, "--servers", servers, "--answers"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    for (const auto& [name, port] : {std::pair{"大厅", lobby.port()}, {"生存", survival.port()}}) {
+        const std::string label =
+            "服务器「" + std::string(name) + "」(127.0.0.1:" + std::to_string(port) + ") " + sword;
+        std::istringstream bodies(logged("剑", "&a绿色的剑"));
+        int line = 0;
+        for (std::string body; std::getline(bodies, body);) {
+            const std::string shown = label + " 第" + std::to_string(++line) + "条回应：ok: " + body + "\n";
+            EXPECT_NE(run.out.find(shown), std::string::npos) << shown << "\n" << run.out;
+        }
+        EXPECT_NE(run.out.find(label + "：已发送 4/4 行\n"), std::string::npos) << run.out;
+    }
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 2 * 4 + 2) << "an answer per line, a result per server";
 }
 
 TEST(RpgitemSend, AFailingServerIsReportedAndTheOthersStillGetEverything) {

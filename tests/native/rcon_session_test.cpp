@@ -146,7 +146,18 @@ const bridge::GbkConverter kGbk{
 struct Outcome {
     RconResult result;
     std::vector<std::size_t> progress;
+    std::vector<std::string> responses;  // as the answer handler heard them, in order
+    std::vector<bool> cut;
 };
+
+// An answer handler that keeps what it hears in `out`, checking the lines come in order.
+bridge::AnswerHandler keepAnswers(std::vector<std::string>& responses, std::vector<bool>& cut) {
+    return [&](std::size_t line, std::string_view text, bool wasCut) {
+        EXPECT_EQ(line, responses.size() + 1);
+        responses.emplace_back(text);
+        cut.push_back(wasCut);
+    };
+}
 
 Outcome run(ScriptedServer& server, const std::vector<std::string>& lines,
             bridge::ServerEncoding encoding = bridge::ServerEncoding::Utf8, int timeoutMs = 2000,
@@ -156,7 +167,7 @@ Outcome run(ScriptedServer& server, const std::vector<std::string>& lines,
     Outcome out;
     out.result = bridge::runRcon(
         server, endpoint, lines, cancelFlag ? *cancelFlag : never,
-        [&](std::size_t done) { out.progress.push_back(done); }, kGbk);
+        [&](std::size_t done) { out.progress.push_back(done); }, kGbk, keepAnswers(out.responses, out.cut));
     return out;
 }
 
@@ -165,7 +176,7 @@ TEST(RconSession, LogsInAndSendsEveryLineInOrderAfterThePreviousAnswer) {
     const Outcome r = run(server, {"rpgitem a create", "rpgitem a damage 5 10", "rpgitem a give"});
     EXPECT_FALSE(r.result.error);
     EXPECT_EQ(r.result.linesRun, 3u);
-    EXPECT_EQ(r.result.responses,
+    EXPECT_EQ(r.responses,
               (std::vector<std::string>{"ok: rpgitem a create", "ok: rpgitem a damage 5 10", "ok: rpgitem a give"}));
     EXPECT_EQ(r.progress, (std::vector<std::size_t>{1, 2, 3}));
     ASSERT_GE(server.received.size(), 1u);
@@ -209,8 +220,8 @@ TEST(RconSession, JoinsAnAnswerSplitOverPacketsAndReads) {
     };
     const Outcome r = run(server, {"one", "two"});
     ASSERT_FALSE(r.result.error) << r.result.error->message;
-    EXPECT_EQ(r.result.responses[0], std::string(4096, 'a') + std::string(4096, 'b') + "end of one");
-    EXPECT_EQ(r.result.responses[1], std::string(4096, 'a') + std::string(4096, 'b') + "end of two");
+    EXPECT_EQ(r.responses[0], std::string(4096, 'a') + std::string(4096, 'b') + "end of one");
+    EXPECT_EQ(r.responses[1], std::string(4096, 'a') + std::string(4096, 'b') + "end of two");
 }
 
 TEST(RconSession, LeavesLateEchoesOfEarlierLinesAside) {
@@ -223,7 +234,7 @@ TEST(RconSession, LeavesLateEchoesOfEarlierLinesAside) {
     };
     const Outcome r = run(server, {"one", "two", "three"});
     ASSERT_FALSE(r.result.error) << r.result.error->message;
-    EXPECT_EQ(r.result.responses, (std::vector<std::string>{"ok: one", "ok: two", "ok: three"}));
+    EXPECT_EQ(r.responses, (std::vector<std::string>{"ok: one", "ok: two", "ok: three"}));
 }
 
 TEST(RconSession, ALineTooLongStopsEverythingBeforeConnecting) {
@@ -288,7 +299,7 @@ TEST(RconSession, StopsAtAMalformedOrOversizedPacket) {
                 << "the bad packet was no answer: its line is not confirmed";
             EXPECT_EQ(server.commands.size(), static_cast<std::size_t>(badAt)) << "nothing after the bad packet";
             if (badAt == 2) {
-                EXPECT_EQ(r.result.responses[0], "ok: one");
+                EXPECT_EQ(r.responses[0], "ok: one");
             }
             EXPECT_TRUE(server.closed);
         }
@@ -406,10 +417,13 @@ TEST(RconSession, EncodesBodiesAndPasswordPerServer) {
         server.password = c.body;
         bridge::RconEndpoint endpoint{"mc.example", 25575, "give 中", c.encoding, 2000};
         const std::atomic<bool> cancel{false};
-        const RconResult result = bridge::runRcon(server, endpoint, {"give 中"}, cancel, {}, kGbk);
+        std::vector<std::string> responses;
+        std::vector<bool> cut;
+        const RconResult result =
+            bridge::runRcon(server, endpoint, {"give 中"}, cancel, {}, kGbk, keepAnswers(responses, cut));
         ASSERT_FALSE(result.error) << result.error->message;
         EXPECT_EQ(server.commands, std::vector<std::string>{c.body});
-        EXPECT_EQ(result.responses, std::vector<std::string>{"ok: give 中"}) << "answers come back as UTF-8";
+        EXPECT_EQ(responses, std::vector<std::string>{"ok: give 中"}) << "answers come back as UTF-8";
     }
 }
 
@@ -423,8 +437,8 @@ TEST(RconSession, AnswersBecomeWellFormedText) {
     };
     const Outcome r = run(server, {"one"});
     ASSERT_FALSE(r.result.error);
-    EXPECT_EQ(r.result.responses, std::vector<std::string>{"\xC2\xA7"
-                                                           "a\xEF\xBF\xBD\xEF\xBF\xBDok"});
+    EXPECT_EQ(r.responses, std::vector<std::string>{"\xC2\xA7"
+                                                    "a\xEF\xBF\xBD\xEF\xBF\xBDok"});
 }
 
 std::string repeated(std::string_view piece, std::size_t count) {
@@ -474,11 +488,11 @@ TEST(RconSession, SendsOnePacketAtATimeToEveryKindOfServer) {
         ASSERT_FALSE(r.result.error) << c.name << ": " << r.result.error->message;
         EXPECT_EQ(server.commands, lines) << c.name;
         EXPECT_EQ(server.packetsWhileBusy, 0) << c.name << ": a packet went out before the one before was answered";
-        ASSERT_EQ(r.result.responses.size(), lines.size()) << c.name;
+        ASSERT_EQ(r.responses.size(), lines.size()) << c.name;
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            EXPECT_EQ(r.result.responses[i], "ok: " + lines[i] + " " + filler) << c.name << " line " << i + 1;
+            EXPECT_EQ(r.responses[i], "ok: " + lines[i] + " " + filler) << c.name << " line " << i + 1;
         }
-        EXPECT_EQ(r.result.cut, std::vector<bool>(lines.size(), false)) << c.name;
+        EXPECT_EQ(r.cut, std::vector<bool>(lines.size(), false)) << c.name;
     }
 }
 
@@ -492,7 +506,7 @@ TEST(RconSession, AcceptsTheLargestPacketsServersSend) {
     };
     const Outcome r = run(server, {"one"});
     ASSERT_FALSE(r.result.error) << r.result.error->message;
-    EXPECT_EQ(r.result.responses, std::vector<std::string>{full});
+    EXPECT_EQ(r.responses, std::vector<std::string>{full});
 }
 
 TEST(RconSession, AFloodedAnswerKeepsItsStartAndTheRunGoesOn) {
@@ -507,13 +521,13 @@ TEST(RconSession, AFloodedAnswerKeepsItsStartAndTheRunGoesOn) {
     };
     const Outcome r = run(server, {"one", "two"});
     ASSERT_FALSE(r.result.error) << r.result.error->message;
-    ASSERT_EQ(r.result.responses.size(), 2u);
-    const std::string& first = r.result.responses[0];
+    ASSERT_EQ(r.responses.size(), 2u);
+    const std::string& first = r.responses[0];
     EXPECT_LE(first.size(), bridge::kMaxAnswerBytes);
     EXPECT_GT(first.size(), bridge::kMaxAnswerBytes - 3);
     EXPECT_EQ(first, repeated("中", first.size() / 3)) << "the start is kept, whole characters only";
-    EXPECT_EQ(r.result.cut, (std::vector<bool>{true, false}));
-    EXPECT_EQ(r.result.responses[1], "ok: two");
+    EXPECT_EQ(r.cut, (std::vector<bool>{true, false}));
+    EXPECT_EQ(r.responses[1], "ok: two");
 }
 
 TEST(RconSession, AServerThatStallsIsSentNothingUntilItHasReadWhatCameBefore) {
@@ -548,7 +562,7 @@ TEST(RconSession, AServerSeenNotToEchoGetsNoMoreMarkers) {
     };
     const Outcome r = run(server, {"one", "two", "three"}, bridge::ServerEncoding::Utf8, 300);
     ASSERT_FALSE(r.result.error) << r.result.error->message;
-    EXPECT_EQ(r.result.responses, (std::vector<std::string>{"ok: one", "ok: two", "ok: three"}));
+    EXPECT_EQ(r.responses, (std::vector<std::string>{"ok: one", "ok: two", "ok: three"}));
     int markers = 0;
     for (const RconPacket& packet : server.received) markers += packet.type == 0;
     EXPECT_EQ(markers, 1) << "only the marker that learnt it";
@@ -597,8 +611,8 @@ TEST(RconSession, TheCutEndsOnACharacterOfTheServersEncodingAndTakesNothingLater
         const Outcome r = run(server, {"one"}, c.encoding);
         ASSERT_FALSE(r.result.error) << r.result.error->message;
         const std::size_t kept = (bridge::kMaxAnswerBytes - 1) / c.character.size();
-        EXPECT_EQ(r.result.responses, std::vector<std::string>{"a" + repeated("中", kept)});
-        EXPECT_EQ(r.result.cut, std::vector<bool>{true});
+        EXPECT_EQ(r.responses, std::vector<std::string>{"a" + repeated("中", kept)});
+        EXPECT_EQ(r.cut, std::vector<bool>{true});
     }
 }
 
