@@ -66,8 +66,8 @@ std::string runReport(const std::vector<ServerEntry>& servers, const std::vector
     for (std::size_t s = 0; s < servers.size() && s < states.size(); ++s) {
         const ServerEntry& server = servers[s];
         const RconResult& result = states[s].result;
-        report += "\r\n【" + server.name + "】 " + server.endpoint.host + ":" + std::to_string(server.endpoint.port) +
-                  "  已发送 " + fraction(result.linesRun, lines.size()) + " 条指令\r\n";
+        report += "\r\n【" + server.name + "】 " + endpointLabel(server.endpoint) + "  已发送 " +
+                  fraction(result.linesRun, lines.size()) + " 条指令\r\n";
         if (result.error) {
             report +=
                 (result.error->kind == RconFailure::BadEntry ? "跳过：" : "失败：") + result.error->message + "\r\n";

@@ -1,6 +1,7 @@
 #include "bridge/rcon_runner.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace bridge {
 
@@ -152,6 +153,30 @@ std::vector<ServerEntry> enabledServers(const std::vector<ServerEntry>& servers)
         if (server.enabled) enabled.push_back(server);
     }
     return enabled;
+}
+
+std::vector<std::string> leaveOutRepeats(std::vector<ServerEntry>& servers) {
+    const auto key = [](const ServerEntry& server) {
+        std::string host = server.endpoint.host;
+        std::transform(host.begin(), host.end(), host.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return std::pair{host, server.endpoint.port};
+    };
+    std::vector<std::string> warnings;
+    std::vector<ServerEntry> kept;
+    for (ServerEntry& server : servers) {
+        const auto first = std::find_if(kept.begin(), kept.end(), [&](const ServerEntry& k) {
+            return k.problem.empty() && server.problem.empty() && key(k) == key(server);
+        });
+        if (first == kept.end()) {
+            kept.push_back(std::move(server));
+            continue;
+        }
+        warnings.push_back("服务器「" + server.name + "」与「" + first->name + "」是同一地址（" +
+                           endpointLabel(server.endpoint) + "），只向「" + first->name + "」发送一次");
+    }
+    servers = std::move(kept);
+    return warnings;
 }
 
 }  // namespace bridge

@@ -97,6 +97,11 @@ private:
 // with a problem among them, to be reported as skipped).
 std::vector<ServerEntry> enabledServers(const std::vector<ServerEntry>& servers);
 
+// Leaves out each server whose host and port an earlier one has (host names
+// compared without case): the item would be made twice on one server. One
+// warning per server left out, naming the one that stays.
+std::vector<std::string> leaveOutRepeats(std::vector<ServerEntry>& servers);
+
 // The whole run to one server as a worker runs it: an entry with a problem
 // is not contacted (BadEntry, its problem named), and no exception leaves
 // (out of memory and any other fault become an Internal failure).

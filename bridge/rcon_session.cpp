@@ -321,6 +321,13 @@ std::vector<std::string> rconLines(std::string_view outputText) {
     return lines;
 }
 
+std::string endpointLabel(const RconEndpoint& server) {
+    const std::string port = ":" + std::to_string(server.port);
+    if (server.host.empty()) return "（未填写主机）" + port;
+    if (server.host.find(':') != std::string::npos) return "[" + server.host + "]" + port;
+    return server.host + port;
+}
+
 std::string rconMessage(RconFailure kind, std::size_t line, const RconEndpoint& server, std::size_t detail) {
     const std::string n = std::to_string(line);
     const std::string wait = std::to_string(server.timeoutMs);
@@ -328,7 +335,7 @@ std::string rconMessage(RconFailure kind, std::size_t line, const RconEndpoint& 
     case RconFailure::NotResolved:
         return "找不到服务器地址「" + server.host + "」，请检查主机名";
     case RconFailure::Refused:
-        return "无法连接到 " + server.host + ":" + std::to_string(server.port) +
+        return "无法连接到 " + endpointLabel(server) +
                "（连接被拒绝或主机不可达），请检查地址、端口和服务器的 RCON 设置";
     case RconFailure::LoginRefused:
         return "RCON 密码错误，服务器拒绝登录";

@@ -133,6 +133,10 @@ RconResult runRcon(RconTransport& transport, const RconEndpoint& server, const s
 // line without one leading "/", empty lines (and a lone "/") left out.
 std::vector<std::string> rconLines(std::string_view outputText);
 
+// Where a server is, as messages and reports show it: "host:port",
+// "[::1]:25575" for an IPv6 address, and a missing host named as such.
+std::string endpointLabel(const RconEndpoint& server);
+
 // The message of a failure, as runRcon puts it into RconError::message.
 // `detail`: the encoded length for LineTooLong, the lines run for Cancelled;
 // for Timeout and Closed on a line, 1 when its answer had begun (the line ran).

@@ -42,6 +42,7 @@ struct ActiveRun {
     HWND owner = nullptr;
     HWND progress = nullptr;
     std::vector<std::string> problems;  // text of the servers file that belongs to no server
+    std::vector<std::string> repeats;   // servers left out: their address is listed before
     std::vector<bridge::ServerEntry> servers;
     std::vector<ItemToSend> items;
     std::size_t current = 0;                                    // the item being sent
@@ -89,6 +90,8 @@ std::string reportOf(const ActiveRun& run) {
         for (const std::string& problem : run.problems) report += "    " + problem + "\r\n";
         report += "\r\n";
     }
+    for (const std::string& repeat : run.repeats) report += "注意：" + repeat + "\r\n";
+    if (!run.repeats.empty()) report += "\r\n";
     if (run.items.size() == 1 && run.items[0].name.empty()) {
         return report + bridge::runReport(run.servers, run.items[0].lines, run.finished[0], run.answers[0].get());
     }
@@ -207,6 +210,7 @@ void startRun(EditorWindow& window, std::vector<ItemToSend> items) {
     auto run = std::make_unique<ActiveRun>();
     run->owner = window.hwnd();
     run->problems = std::move(file.list.problems);
+    run->repeats = bridge::leaveOutRepeats(servers);
     run->servers = std::move(servers);
     run->items = std::move(items);
     run->progress = createProgressWindow(window.hwnd());

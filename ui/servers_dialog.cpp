@@ -35,7 +35,7 @@ DialogState* stateOf(HWND dialog) { return reinterpret_cast<DialogState*>(GetWin
 
 std::string listLine(const bridge::ServerEntry& server) {
     const char* state = !server.problem.empty() ? "[有误] " : server.enabled ? "[启用] " : "[停用] ";
-    return state + server.name + "  —  " + server.endpoint.host + ":" + std::to_string(server.endpoint.port);
+    return state + server.name + "  —  " + bridge::endpointLabel(server.endpoint);
 }
 
 void fillList(HWND dialog, int select) {

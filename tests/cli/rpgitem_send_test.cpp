@@ -163,7 +163,7 @@ TEST(RpgitemSend, ServersFileRulesOfThisSystem) {
     ::chmod(defaultFile.c_str(), 0644);
     const cli_test::ToolRun warned = runTool({"send", sword}, "", {"XDG_CONFIG_HOME=" + folder.path("config")});
     EXPECT_EQ(warned.status, 0) << warned.err;
-    EXPECT_NE(warned.err.find("警告：服务器列表文件 " + defaultFile + " 可被其他用户读取（权限 0644）"),
+    EXPECT_NE(warned.err.find("警告：服务器列表文件 " + defaultFile + " 的权限是 0644（同组用户可读、其他用户可读）"),
               std::string::npos)
         << warned.err;
     EXPECT_EQ(server.log(), logged("sword", ""));
@@ -193,6 +193,34 @@ TEST(RpgitemSend, ServersFileRulesOfThisSystem) {
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find(folder.path("none.ini") + ": 无法读取服务器列表文件：文件不存在。"), std::string::npos)
         << missing.err;
+}
+
+TEST(RpgitemSend, ARepeatedAddressIsWarnedAboutOnceAndSentToOnce) {
+    const ScratchFolder folder;
+    FakeServer server({});
+    const std::string servers = serversFile(
+        folder, section("大厅", server.port(), "password=pw\n") + section("大厅副本", server.port(), "password=pw\n") +
+                    "[大写]\nhost=LOCALHOST.\nport=1\n[小写]\nhost=localhost.\nport=1\nenabled=0\n");
+    const std::string sword = itemFile(folder, "sword", "");
+    const cli_test::ToolRun run =
+        runTool({"send", sword, "--servers", servers, "--server", "大厅", "--server", "大厅副本"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(server.log(), logged("sword", "")) << "sent once";
+    const std::string warning =
+        "警告：服务器「大厅副本」与「大厅」是同一地址（127.0.0.1:" + std::to_string(server.port()) +
+        "），只向「大厅」发送一次\n";
+    EXPECT_NE(run.err.find(warning), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(warning), run.err.rfind(warning)) << "warned about once";
+}
+
+TEST(RpgitemSend, AnOversizedServersFileIsCalledSo) {
+    const ScratchFolder folder;
+    const std::string servers = serversFile(folder, "[S]\nhost=h\n;" + std::string(4 * 1024 * 1024, 'x') + "\n");
+    const cli_test::ToolRun run = runTool({"send", itemFile(folder, "sword", ""), "--servers", servers});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(servers + ": 服务器列表文件超过 4 MB，不像是服务器列表，没有读取"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("物品"), std::string::npos) << run.err;
 }
 
 }  // namespace

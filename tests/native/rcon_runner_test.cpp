@@ -358,4 +358,23 @@ TEST(RunReport, AnswersBeyondTheRunsBudgetAreNamedNotKept) {
     EXPECT_NE(report.find("第3条 /three\r\n    " + std::string(bridge::kNotKeptNote)), std::string::npos) << report;
 }
 
+TEST(ConcurrentRconRun, ARepeatedAddressIsLeftOutOnceWithAWarning) {
+    auto at = [](std::string name, std::string host, std::uint16_t port) {
+        bridge::ServerEntry entry = server(std::move(name), std::move(host));
+        entry.endpoint.port = port;
+        return entry;
+    };
+    bridge::ServerEntry broken = at("坏", "mc.example", 1);
+    broken.problem = "有误";
+    std::vector<bridge::ServerEntry> servers = {at("甲", "mc.example", 1), at("乙", "MC.example", 1),
+                                                at("丙", "mc.example", 2), broken, at("丁", "mc.example", 1)};
+    const std::vector<std::string> warnings = bridge::leaveOutRepeats(servers);
+    std::vector<std::string> names;
+    for (const bridge::ServerEntry& s : servers) names.push_back(s.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"甲", "丙", "坏"})) << "a broken entry is reported as it is";
+    EXPECT_EQ(warnings,
+              (std::vector<std::string>{"服务器「乙」与「甲」是同一地址（MC.example:1），只向「甲」发送一次",
+                                        "服务器「丁」与「甲」是同一地址（mc.example:1），只向「甲」发送一次"}));
+}
+
 }  // namespace

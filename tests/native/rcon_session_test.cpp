@@ -668,4 +668,23 @@ TEST(RconSession, LinesAreTheNonEmptyOutputLinesWithoutTheirSlash) {
     for (const Case& c : cases) EXPECT_EQ(bridge::rconLines(c.text), c.lines) << c.text;
 }
 
+TEST(RconSession, AServersLabelNamesItsHostAndBracketsAnIpv6Address) {
+    struct Case {
+        std::string host;
+        std::uint16_t port;
+        std::string label;
+    };
+    const Case cases[] = {{"mc.example", 25575, "mc.example:25575"},
+                          {"::1", 25575, "[::1]:25575"},
+                          {"fe80::1%eth0", 1, "[fe80::1%eth0]:1"},
+                          {"", 1, "（未填写主机）:1"}};
+    for (const Case& c : cases) {
+        bridge::RconEndpoint endpoint;
+        endpoint.host = c.host;
+        endpoint.port = c.port;
+        EXPECT_EQ(bridge::endpointLabel(endpoint), c.label);
+        EXPECT_NE(bridge::rconMessage(RconFailure::Refused, 0, endpoint).find(c.label), std::string::npos) << c.label;
+    }
+}
+
 }  // namespace

@@ -33,7 +33,7 @@ void writeTo(DWORD which, std::string_view text) {
     }
 }
 
-FileBytes fromUi(ui::FileBytes file) { return {std::move(file.bytes), std::move(file.problem)}; }
+FileBytes fromUi(ui::FileBytes file) { return {std::move(file.bytes), std::move(file.problem), file.tooLarge}; }
 
 }  // namespace
 

@@ -36,7 +36,7 @@ struct Servers {
 };
 
 std::string serverLabel(const bridge::ServerEntry& server) {
-    return "服务器「" + server.name + "」(" + server.endpoint.host + ":" + std::to_string(server.endpoint.port) + ")";
+    return "服务器「" + server.name + "」(" + bridge::endpointLabel(server.endpoint) + ")";
 }
 
 Servers readServers(const std::string& path, const std::vector<std::string>& names) {
@@ -46,6 +46,10 @@ Servers readServers(const std::string& path, const std::vector<std::string>& nam
         return servers;
     }
     const FileBytes file = readFileBytes(path, kMaxServersFile);
+    if (file.tooLarge) {
+        reportProblem(path, "服务器列表文件超过 4 MB，不像是服务器列表，没有读取");
+        return servers;
+    }
     if (!file.bytes) {
         reportProblem(path, "无法读取服务器列表文件：" + file.problem);
         return servers;
@@ -77,6 +81,7 @@ Servers readServers(const std::string& path, const std::vector<std::string>& nam
         reportProblem(path, "服务器列表中没有启用的服务器，什么也没有发送");
         return servers;
     }
+    for (const std::string& repeat : bridge::leaveOutRepeats(servers.chosen)) writeError("警告：" + repeat + "\n");
     servers.ok = true;
     return servers;
 }
