@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "bridge/rcon_packet.h"
+
 namespace bridge {
 
 RunProgress runProgress(const std::vector<ServerRunState>& states, std::size_t lineCount) {
@@ -153,6 +155,37 @@ std::vector<ServerEntry> enabledServers(const std::vector<ServerEntry>& servers)
         if (server.enabled) enabled.push_back(server);
     }
     return enabled;
+}
+
+std::vector<LongLine> longLines(const std::vector<std::string>& lines, const std::vector<ServerEntry>& servers,
+                                const GbkConverter& gbk) {
+    bool utf8 = false;
+    bool codePage936 = false;
+    for (const ServerEntry& server : servers) {
+        (server.endpoint.encoding == ServerEncoding::Gbk ? codePage936 : utf8) = true;
+    }
+    std::vector<LongLine> found;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::size_t body = utf8 ? lines[i].size() : 0;
+        if (codePage936 && gbk.fromUtf8) body = std::max(body, gbk.fromUtf8(lines[i]).size());
+        const std::size_t packet = body + kMinPacketLength + 4;
+        if (packet > kSafePacketBytes) found.push_back({i + 1, packet});
+    }
+    return found;
+}
+
+std::string longLinesMessage(const std::vector<LongLine>& longOnes) {
+    std::string named;
+    for (std::size_t i = 0; i < longOnes.size() && i < 10; ++i) {
+        named += (i ? "、" : "") + ("第" + std::to_string(longOnes[i].line) + "条（" +
+                                    std::to_string(longOnes[i].packetBytes) + " 字节）");
+    }
+    if (longOnes.size() > 10) named += " 等 " + std::to_string(longOnes.size()) + " 条";
+    return named + "指令发送时的数据包超过 " + std::to_string(kSafePacketBytes) +
+           " 字节。游戏服务器只接受一次完整到达的数据包，而经过网络时一个数据段最多只能装下约 1400 "
+           "字节（使用 PPPoE 拨号或 VPN 时更少），这样长的指令会被拆成几段送到，服务器会因此断开连接，"
+           "这条及之后的指令都不会执行。在本机（127.0.0.1）上测试时不会出现这个问题。建议把这些指令改短，"
+           "例如把很长的说明分成几行。";
 }
 
 std::vector<std::string> leaveOutRepeats(std::vector<ServerEntry>& servers) {

@@ -102,6 +102,23 @@ std::vector<ServerEntry> enabledServers(const std::vector<ServerEntry>& servers)
 // warning per server left out, naming the one that stays.
 std::vector<std::string> leaveOutRepeats(std::vector<ServerEntry>& servers);
 
+// The largest command packet sure to arrive in one piece over a real
+// network: one TCP segment carries 1,448 bytes at most (MSS 1460 less the
+// timestamps), less over PPPoE or a VPN; a game server takes a packet only
+// when it arrives whole. Loopback never splits it.
+inline constexpr std::size_t kSafePacketBytes = 1400;
+
+struct LongLine {
+    std::size_t line = 0;         // from 1
+    std::size_t packetBytes = 0;  // in the encoding of the server it is longest for
+};
+// The lines whose packet is above kSafePacketBytes for one of `servers`
+// (each in its own encoding); a line too long for RCON at all is among them.
+std::vector<LongLine> longLines(const std::vector<std::string>& lines, const std::vector<ServerEntry>& servers,
+                                const GbkConverter& gbk);
+// What an administrator is told of them before anything is sent.
+std::string longLinesMessage(const std::vector<LongLine>& longOnes);
+
 // The whole run to one server as a worker runs it: an entry with a problem
 // is not contacted (BadEntry, its problem named), and no exception leaves
 // (out of memory and any other fault become an Internal failure).

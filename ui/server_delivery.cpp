@@ -191,6 +191,19 @@ HWND createProgressWindow(HWND owner) {
     return hwnd;
 }
 
+// Lines a real network may split: named in a question before anything is
+// sent; true to send them anyway.
+bool sendLongLines(const std::vector<ItemToSend>& items, const std::vector<bridge::ServerEntry>& servers) {
+    std::string named;
+    for (const ItemToSend& item : items) {
+        const std::vector<bridge::LongLine> found = bridge::longLines(item.lines, servers, bridge::win32GbkConverter());
+        if (found.empty()) continue;
+        named +=
+            (item.name.empty() ? "" : "物品「" + item.name + "」：") + bridge::longLinesMessage(found) + "\r\n\r\n";
+    }
+    return named.empty() || confirm("『Qelvo』" + named + "仍要发送吗？");
+}
+
 // Starts a run of `items` to every enabled server, or says why it cannot.
 void startRun(EditorWindow& window, std::vector<ItemToSend> items) {
     bridge::ServersFile file = bridge::loadServersFile();
@@ -207,10 +220,12 @@ void startRun(EditorWindow& window, std::vector<ItemToSend> items) {
         showInformation(kNoEnabledServerMessage);
         return;
     }
+    std::vector<std::string> repeats = bridge::leaveOutRepeats(servers);
+    if (!sendLongLines(items, servers)) return;
     auto run = std::make_unique<ActiveRun>();
     run->owner = window.hwnd();
     run->problems = std::move(file.list.problems);
-    run->repeats = bridge::leaveOutRepeats(servers);
+    run->repeats = std::move(repeats);
     run->servers = std::move(servers);
     run->items = std::move(items);
     run->progress = createProgressWindow(window.hwnd());

@@ -223,4 +223,21 @@ TEST(RpgitemSend, AnOversizedServersFileIsCalledSo) {
     EXPECT_EQ(run.err.find("物品"), std::string::npos) << run.err;
 }
 
+TEST(RpgitemSend, ALineANetworkMaySplitIsRefusedUnlessAllowed) {
+    const ScratchFolder folder;
+    FakeServer server({});
+    const std::string servers = serversFile(folder, section("大厅", server.port(), "password=pw\n"));
+    const std::string display(1400, 'x');  // "rpgitem long display " and this: a packet above 1,400 bytes
+    const std::string item = itemFile(folder, "long", display);
+    const cli_test::ToolRun refused = runTool({"send", item, "--servers", servers});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find(item + ": 第3条（1435 字节）指令发送时的数据包超过 1400 字节"), std::string::npos)
+        << refused.err;
+    EXPECT_NE(refused.err.find("--allow-long-lines"), std::string::npos) << refused.err;
+    EXPECT_EQ(server.log(), "") << "nothing was sent";
+    const cli_test::ToolRun allowed = runTool({"send", item, "--servers", servers, "--allow-long-lines"});
+    EXPECT_EQ(allowed.status, 0) << allowed.err;
+    EXPECT_EQ(server.log(), logged("long", display));
+}
+
 }  // namespace

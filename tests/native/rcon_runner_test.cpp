@@ -377,4 +377,51 @@ TEST(ConcurrentRconRun, ARepeatedAddressIsLeftOutOnceWithAWarning) {
                                         "服务器「丁」与「甲」是同一地址（mc.example:1），只向「甲」发送一次"}));
 }
 
+TEST(ConcurrentRconRun, LinesWhosePacketANetworkMaySplitAreNamed) {
+    const std::string fits(1400 - 14, 'x');  // a packet of exactly 1,400 bytes
+    std::string chinese;                     // 2,100 bytes in UTF-8, 1,400 in code page 936
+    for (int i = 0; i < 700; ++i) chinese += "中";
+    // ASCII as it is, each Chinese character (three bytes here) in two.
+    const bridge::GbkConverter gbk{[](std::string_view utf8) {
+                                       std::string out;
+                                       for (std::size_t i = 0; i < utf8.size(); ++i) {
+                                           if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+                                               out += utf8[i];
+                                           } else {
+                                               out += "\xD6\xD0";
+                                               i += 2;
+                                           }
+                                       }
+                                       return out;
+                                   },
+                                   {}};
+    bridge::ServerEntry utf8 = server("U", "u");
+    bridge::ServerEntry codePage936 = server("G", "g");
+    codePage936.endpoint.encoding = bridge::ServerEncoding::Gbk;
+    struct Case {
+        std::vector<bridge::ServerEntry> servers;
+        std::vector<std::size_t> flagged;
+        std::vector<std::size_t> sizes;
+    };
+    const Case cases[] = {
+        {{utf8}, {2, 3}, {1401, 2114}},
+        {{codePage936}, {2, 3}, {1401, 1414}},
+        {{codePage936, utf8}, {2, 3}, {1401, 2114}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<bridge::LongLine> found = bridge::longLines({fits, fits + "y", chinese}, c.servers, gbk);
+        std::vector<std::size_t> lines;
+        std::vector<std::size_t> sizes;
+        for (const bridge::LongLine& l : found) {
+            lines.push_back(l.line);
+            sizes.push_back(l.packetBytes);
+        }
+        EXPECT_EQ(lines, c.flagged);
+        EXPECT_EQ(sizes, c.sizes);
+    }
+    const std::string message = bridge::longLinesMessage({{2, 1401}, {3, 2114}});
+    EXPECT_NE(message.find("第2条（1401 字节）、第3条（2114 字节）"), std::string::npos) << message;
+    EXPECT_NE(message.find("断开连接"), std::string::npos) << message;
+}
+
 }  // namespace

@@ -187,7 +187,8 @@ std::string resultLine(const bridge::ServerEntry& server, const Item& item, cons
 }  // namespace
 
 int sendCommand(const std::vector<std::string>& args) {
-    const ParsedArgs parsed = parseArgs(args, {"--dry-run", "--answers"}, {"--servers", "--server"});
+    const ParsedArgs parsed =
+        parseArgs(args, {"--dry-run", "--answers", "--allow-long-lines"}, {"--servers", "--server"});
     if (!parsed.error.empty()) return usageError(parsed.error);
     if (parsed.operands.empty()) return usageError("send 需要至少一个物品文件");
     const std::vector<std::string> serversFiles = parsed.values("--servers");
@@ -214,6 +215,20 @@ int sendCommand(const std::vector<std::string>& args) {
         readServers(serversFiles.empty() ? defaultServersFile() : serversFiles[0], parsed.values("--server"));
     if (!servers.ok) return kExitFailed;
     if (items.empty()) return kExitFailed;
+    // Lines a real network may split are named before anything is sent.
+    bool longLines = false;
+    for (const Item& item : items) {
+        const std::vector<bridge::LongLine> found = bridge::longLines(item.lines, servers.chosen, gbkConverter());
+        if (found.empty()) continue;
+        longLines = true;
+        const std::string what = bridge::longLinesMessage(found);
+        if (parsed.has("--allow-long-lines")) {
+            writeError("警告：" + item.path + ": " + what + "\n");
+        } else {
+            reportProblem(item.path, what + "没有发送任何内容；确实要发送时请加 --allow-long-lines。");
+        }
+    }
+    if (longLines && !parsed.has("--allow-long-lines")) return kExitFailed;
 
     if (parsed.has("--dry-run")) {
         for (const Item& item : items) {
