@@ -11,8 +11,8 @@
 
 #include "bridge/rcon_report.h"
 #include "bridge/rcon_runner.h"
-#include "tools/rpgitem/cli.h"
-#include "tools/rpgitem/platform.h"
+#include "cli/cli.h"
+#include "cli/platform.h"
 
 namespace rpgitem {
 namespace {

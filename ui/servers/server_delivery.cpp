@@ -1,4 +1,4 @@
-#include "ui/server_delivery.h"
+#include "ui/servers/server_delivery.h"
 
 #include <commctrl.h>
 #include <shlwapi.h>
@@ -19,7 +19,7 @@
 #include "ui/form_controls.h"
 #include "ui/information_box.h"
 #include "ui/item_file_session.h"
-#include "ui/run_result_view.h"
+#include "ui/servers/run_result_view.h"
 #include "ui/tool_window.h"
 #include "ui/win_text.h"
 

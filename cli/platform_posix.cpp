@@ -9,7 +9,7 @@
 
 #include "bridge/iconv_code_page.h"
 #include "bridge/posix_rcon_transport.h"
-#include "tools/rpgitem/platform.h"
+#include "cli/platform.h"
 
 namespace rpgitem {
 namespace {

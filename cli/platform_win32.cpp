@@ -4,8 +4,8 @@
 
 #include "bridge/win32_rcon_platform.h"
 #include "bridge/win32_rcon_transport.h"
+#include "cli/platform.h"
 #include "editor/unicode.h"
-#include "tools/rpgitem/platform.h"
 #include "ui/file_access.h"
 
 namespace rpgitem {

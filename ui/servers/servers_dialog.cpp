@@ -1,4 +1,4 @@
-#include "ui/servers_dialog.h"
+#include "ui/servers/servers_dialog.h"
 
 #include <algorithm>
 #include <atomic>
@@ -11,7 +11,7 @@
 #include "ui/application.h"
 #include "ui/form_controls.h"
 #include "ui/information_box.h"
-#include "ui/server_delivery.h"
+#include "ui/servers/server_delivery.h"
 #include "ui/tool_window.h"
 #include "ui/win_text.h"
 

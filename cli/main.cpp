@@ -1,8 +1,8 @@
 // rpgitem: the item editor's composer, item files, import and server
 // delivery from the command line, for scripts and CI jobs.
+#include "cli/cli.h"
+#include "cli/platform.h"
 #include "res/version.h"
-#include "tools/rpgitem/cli.h"
-#include "tools/rpgitem/platform.h"
 
 namespace {
 
