@@ -1,5 +1,7 @@
 #include "bridge/rcon_report.h"
 
+#include <algorithm>
+
 namespace bridge {
 namespace {
 
@@ -9,21 +11,31 @@ const char kIndent[] = "    ";
 
 }  // namespace
 
-RunProgress runProgress(const std::vector<ServerRunState>& states, std::size_t lineCount) {
-    RunProgress progress;
-    progress.servers = states.size();
-    progress.lines = lineCount * states.size();
-    for (const ServerRunState& state : states) {
-        if (state.finished) ++progress.serversDone;
-        progress.linesSent += state.finished ? state.result.linesSent : state.linesDone;
+void AnswerLog::add(std::size_t server, std::size_t line, std::string_view text, bool cut) {
+    std::lock_guard lock(mutex_);
+    std::vector<Kept>& lines = servers_.at(server);
+    if (lines.size() < line) lines.resize(line);
+    Kept& kept = lines[line - 1];
+    // What it takes in the report: every line of it indented, CR LF.
+    const std::size_t cost = text.size() + 6 * static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    if (cost > budget_) {
+        kept.dropped = true;
+        budget_ = 0;  // later answers are not kept either
+        return;
     }
-    return progress;
+    budget_ -= cost;
+    kept.text = text;
+    kept.cut = cut;
 }
 
-std::string runProgressText(const std::vector<ServerRunState>& states, std::size_t lineCount) {
-    const RunProgress progress = runProgress(states, lineCount);
+std::size_t AnswerLog::budgetLeft() const {
+    std::lock_guard lock(mutex_);
+    return budget_;
+}
+
+std::string runProgressText(const RunProgress& progress) {
     return "已完成 " + fraction(progress.serversDone, progress.servers) + " 台服务器，已发送 " +
-           fraction(progress.linesSent, progress.lines) + " 条指令";
+           fraction(progress.linesRun, progress.lines) + " 条指令";
 }
 
 std::string displayableResponse(std::string_view response) {
@@ -43,7 +55,7 @@ std::string displayableResponse(std::string_view response) {
 }
 
 std::string runReport(const std::vector<ServerEntry>& servers, const std::vector<std::string>& lines,
-                      const std::vector<ServerRunState>& states) {
+                      const std::vector<ServerRunState>& states, const AnswerLog* answers) {
     std::size_t failed = 0;
     for (const ServerRunState& state : states) {
         if (state.result.error) ++failed;
@@ -54,17 +66,25 @@ std::string runReport(const std::vector<ServerEntry>& servers, const std::vector
     for (std::size_t s = 0; s < servers.size() && s < states.size(); ++s) {
         const ServerEntry& server = servers[s];
         const RconResult& result = states[s].result;
-        report += "\r\n【" + server.name + "】 " + server.endpoint.host + ":" + std::to_string(server.endpoint.port) +
-                  "  已发送 " + fraction(result.linesSent, lines.size()) + " 条指令\r\n";
+        report += "\r\n【" + server.name + "】 " + endpointLabel(server.endpoint) + "  已发送 " +
+                  fraction(result.linesRun, lines.size()) + " 条指令\r\n";
         if (result.error) {
             report +=
                 (result.error->kind == RconFailure::BadEntry ? "跳过：" : "失败：") + result.error->message + "\r\n";
         } else {
             report += "全部发送成功。\r\n";
         }
-        for (std::size_t n = 0; n < result.responses.size() && n < lines.size(); ++n) {
+        for (std::size_t n = 0; n < result.linesRun && n < lines.size(); ++n) {
             report += "第" + std::to_string(n + 1) + "条 /" + lines[n] + "\r\n";
-            const std::string answer = displayableResponse(result.responses[n]);
+            if (!answers) continue;
+            const std::vector<AnswerLog::Kept>& kept = answers->of(s);
+            static const AnswerLog::Kept kNone;
+            const AnswerLog::Kept& heard = n < kept.size() ? kept[n] : kNone;
+            if (heard.dropped) {
+                report += std::string(kIndent) + kNotKeptNote + "\r\n";
+                continue;
+            }
+            const std::string answer = displayableResponse(heard.text);
             if (answer.empty()) {
                 report += std::string(kIndent) + "（无回应）\r\n";
                 continue;
@@ -74,7 +94,7 @@ std::string runReport(const std::vector<ServerEntry>& servers, const std::vector
                 report += kIndent + answer.substr(from, at - from) + "\r\n";
             }
             report += kIndent + answer.substr(from) + "\r\n";
-            if (n < result.cut.size() && result.cut[n]) report += std::string(kIndent) + kCutNote + "\r\n";
+            if (heard.cut) report += std::string(kIndent) + kCutNote + "\r\n";
         }
     }
     return report;

@@ -1,9 +1,10 @@
 // The texts a run to servers shows: its progress line and the result view's
-// report (per server: lines sent, the first failure with the line reached,
-// and every response). Responses are shown as plain text, never interpreted.
+// report (per server: lines run, the first failure with the line reached,
+// and the answers kept). Answers are shown as plain text, never interpreted.
 #pragma once
 
 #include <cstddef>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,25 +13,44 @@
 
 namespace bridge {
 
-// Where a run stands: the progress window's text and its bar show the same
-// numbers (a server that stopped early counts the lines it sent).
-struct RunProgress {
-    std::size_t serversDone = 0;
-    std::size_t servers = 0;
-    std::size_t linesSent = 0;
-    std::size_t lines = 0;  // every line to every server
-};
-RunProgress runProgress(const std::vector<ServerRunState>& states, std::size_t lineCount);
-
 // Follows an answer longer than kMaxAnswerBytes, of which only the start is kept.
 inline constexpr char kCutNote[] = "（回应超过 1 MiB，只保留了开头部分，其余已舍去）";
+// How much answer text the result view keeps of one run, all items and
+// servers together; later answers are named but not kept.
+inline constexpr std::size_t kMaxAnswersKept = 16 * 1024 * 1024;
+inline constexpr char kNotKeptNote[] = "（本次发送的回应已超过 16 MiB，这条回应没有保留）";
+
+// The answers of one item's run as they come, for its report: thread-safe,
+// within what is left of the run's budget (kMaxAnswersKept).
+class AnswerLog {
+public:
+    AnswerLog(std::size_t servers, std::size_t budgetBytes) : budget_(budgetBytes), servers_(servers) {}
+    void add(std::size_t server, std::size_t line, std::string_view text, bool cut);
+    // Once the run has ended: the budget left for the next item.
+    std::size_t budgetLeft() const;
+
+    struct Kept {
+        std::string text;
+        bool cut = false;
+        bool dropped = false;  // over the budget: not kept
+    };
+    // Once the run has ended: a server's answers by line (from 0); lines
+    // without an answer heard are missing at the end.
+    const std::vector<Kept>& of(std::size_t server) const { return servers_.at(server); }
+
+private:
+    mutable std::mutex mutex_;
+    std::size_t budget_;
+    std::vector<std::vector<Kept>> servers_;
+};
 
 // "已完成 2/3 台服务器，已发送 150/300 条指令"
-std::string runProgressText(const std::vector<ServerRunState>& states, std::size_t lineCount);
+std::string runProgressText(const RunProgress& progress);
 
-// The whole report, CR LF line breaks. `states` and `servers` are in the same order.
+// The whole report, CR LF line breaks. `states` and `servers` are in the
+// same order; `answers` may be null (no answer shown).
 std::string runReport(const std::vector<ServerEntry>& servers, const std::vector<std::string>& lines,
-                      const std::vector<ServerRunState>& states);
+                      const std::vector<ServerRunState>& states, const AnswerLog* answers);
 
 // A server's answer as the report shows it: every line break CR LF, other
 // control characters as blanks.

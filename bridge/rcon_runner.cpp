@@ -1,22 +1,68 @@
 #include "bridge/rcon_runner.h"
 
+#include <algorithm>
+#include <cctype>
+
+#include "bridge/rcon_packet.h"
+
 namespace bridge {
 
-ConcurrentRconRun::ConcurrentRconRun(std::vector<ServerEntry> servers, std::vector<std::string> lines,
-                                     TransportFactory transports, GbkConverter gbk, std::function<void()> changed)
-    : servers_(std::move(servers)), lines_(std::move(lines)), changed_(std::move(changed)), states_(servers_.size()) {
-    threads_.reserve(servers_.size());
-    for (std::size_t i = 0; i < servers_.size(); ++i) {
-        threads_.emplace_back([this, i, transports, gbk] { runOne(i, transports, gbk); });
+RunProgress runProgress(const std::vector<ServerRunState>& states, std::size_t lineCount) {
+    RunProgress progress;
+    progress.servers = states.size();
+    progress.lines = lineCount * states.size();
+    for (const ServerRunState& state : states) {
+        if (state.finished) ++progress.serversDone;
+        progress.linesRun += state.finished ? state.result.linesRun : state.linesDone;
     }
+    return progress;
+}
+
+ConcurrentRconRun::ConcurrentRconRun(std::vector<ServerEntry> servers, std::vector<std::string> lines,
+                                     TransportFactory transports, GbkConverter gbk, std::function<void()> changed,
+                                     AnswerSink answers, WorkerStarter startWorker)
+    : servers_(std::move(servers)),
+      lines_(std::move(lines)),
+      transports_(std::move(transports)),
+      gbk_(std::move(gbk)),
+      changed_(std::move(changed)),
+      answers_(std::move(answers)),
+      states_(servers_.size()) {
+    if (!startWorker) startWorker = [](std::function<void()> work) { return std::thread(std::move(work)); };
+    const std::size_t wanted = std::min(kWorkerPool, servers_.size());
+    workers_.reserve(wanted);
+    for (std::size_t i = 0; i < wanted; ++i) {
+        try {
+            workers_.push_back(startWorker([this] { work(); }));
+        } catch (...) {
+            break;  // the workers there are serve every server
+        }
+    }
+    if (!workers_.empty()) return;
+    // Not one worker: every server fails, the program goes on.
+    {
+        std::lock_guard lock(mutex_);
+        for (std::size_t i = 0; i < servers_.size(); ++i) {
+            states_[i].finished = true;
+            states_[i].result.error =
+                RconError{RconFailure::NoWorker, 0, rconMessage(RconFailure::NoWorker, 0, servers_[i].endpoint)};
+            finishOrder_.push_back(i);
+        }
+        next_ = servers_.size();
+    }
+    if (changed_) changed_();
 }
 
 ConcurrentRconRun::~ConcurrentRconRun() {
     cancel_ = true;
-    for (std::thread& thread : threads_) thread.join();
+    for (std::thread& worker : workers_) worker.join();
 }
 
-void ConcurrentRconRun::runOne(std::size_t index, TransportFactory transports, GbkConverter gbk) {
+void ConcurrentRconRun::work() {
+    for (std::size_t index; (index = next_++) < servers_.size();) runOne(index);
+}
+
+void ConcurrentRconRun::runOne(std::size_t index) {
     const auto report = [this, index](std::size_t done) {
         {
             std::lock_guard lock(mutex_);
@@ -24,18 +70,26 @@ void ConcurrentRconRun::runOne(std::size_t index, TransportFactory transports, G
         }
         if (changed_) changed_();
     };
-    RconResult result = runOneServer(servers_[index], lines_, transports, cancel_, report, gbk);
+    AnswerHandler answers;
+    if (answers_) {
+        answers = [this, index](std::size_t line, std::string_view text, bool cut) {
+            answers_(index, line, text, cut);
+        };
+    }
+    RconResult result = runOneServer(servers_[index], lines_, transports_, cancel_, report, gbk_, answers);
     {
         std::lock_guard lock(mutex_);
         states_[index].finished = true;
         states_[index].result = std::move(result);
+        finishOrder_.push_back(index);
     }
     if (changed_) changed_();
 }
 
 RconResult runOneServer(const ServerEntry& server, const std::vector<std::string>& lines,
                         const ConcurrentRconRun::TransportFactory& transports, const std::atomic<bool>& cancel,
-                        const std::function<void(std::size_t linesDone)>& progress, const GbkConverter& gbk) noexcept {
+                        const std::function<void(std::size_t linesDone)>& progress, const GbkConverter& gbk,
+                        const AnswerHandler& answers) noexcept {
     std::size_t linesDone = 0;
     // Built before anything can fail: returning it needs no memory.
     RconResult failed;
@@ -53,15 +107,36 @@ RconResult runOneServer(const ServerEntry& server, const std::vector<std::string
             if (progress) progress(done);
         };
         std::unique_ptr<RconTransport> transport = transports();
-        RconResult result = runRcon(*transport, server.endpoint, lines, cancel, counted, gbk);
+        if (!transport) {
+            failed.error->kind = RconFailure::NoConnection;
+            failed.error->message = rconMessage(RconFailure::NoConnection, 0, server.endpoint);
+            return failed;
+        }
+        RconResult result = runRcon(*transport, server.endpoint, lines, cancel, counted, gbk, answers);
         transport->close();
         return result;
     } catch (...) {
         // The lines whose answers were in when it happened went through.
-        failed.linesSent = linesDone;
+        failed.linesRun = linesDone;
         failed.error->line = linesDone + 1;
         return failed;
     }
+}
+
+RunProgress ConcurrentRconRun::progress() const {
+    std::lock_guard lock(mutex_);
+    return runProgress(states_, lines_.size());
+}
+
+std::vector<std::size_t> ConcurrentRconRun::finishedSince(std::size_t from) const {
+    std::lock_guard lock(mutex_);
+    if (from >= finishOrder_.size()) return {};
+    return {finishOrder_.begin() + static_cast<std::ptrdiff_t>(from), finishOrder_.end()};
+}
+
+ServerRunState ConcurrentRconRun::state(std::size_t server) const {
+    std::lock_guard lock(mutex_);
+    return states_.at(server);
 }
 
 std::vector<ServerRunState> ConcurrentRconRun::states() const {
@@ -71,10 +146,7 @@ std::vector<ServerRunState> ConcurrentRconRun::states() const {
 
 bool ConcurrentRconRun::finished() const {
     std::lock_guard lock(mutex_);
-    for (const ServerRunState& state : states_) {
-        if (!state.finished) return false;
-    }
-    return true;
+    return finishOrder_.size() == servers_.size();
 }
 
 std::vector<ServerEntry> enabledServers(const std::vector<ServerEntry>& servers) {
@@ -83,6 +155,61 @@ std::vector<ServerEntry> enabledServers(const std::vector<ServerEntry>& servers)
         if (server.enabled) enabled.push_back(server);
     }
     return enabled;
+}
+
+std::vector<LongLine> longLines(const std::vector<std::string>& lines, const std::vector<ServerEntry>& servers,
+                                const GbkConverter& gbk) {
+    bool utf8 = false;
+    bool codePage936 = false;
+    for (const ServerEntry& server : servers) {
+        (server.endpoint.encoding == ServerEncoding::Gbk ? codePage936 : utf8) = true;
+    }
+    std::vector<LongLine> found;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::size_t body = utf8 ? lines[i].size() : 0;
+        if (codePage936 && gbk.fromUtf8) body = std::max(body, gbk.fromUtf8(lines[i]).size());
+        const std::size_t packet = body + kMinPacketLength + 4;
+        if (packet > kSafePacketBytes) found.push_back({i + 1, packet});
+    }
+    return found;
+}
+
+std::string longLinesMessage(const std::vector<LongLine>& longOnes) {
+    std::string named;
+    for (std::size_t i = 0; i < longOnes.size() && i < 10; ++i) {
+        named += (i ? "、" : "") + ("第" + std::to_string(longOnes[i].line) + "条（" +
+                                    std::to_string(longOnes[i].packetBytes) + " 字节）");
+    }
+    if (longOnes.size() > 10) named += " 等 " + std::to_string(longOnes.size()) + " 条";
+    return named + "指令发送时的数据包超过 " + std::to_string(kSafePacketBytes) +
+           " 字节。游戏服务器只接受一次完整到达的数据包，而经过网络时一个数据段最多只能装下约 1400 "
+           "字节（使用 PPPoE 拨号或 VPN 时更少），这样长的指令会被拆成几段送到，服务器会因此断开连接，"
+           "这条及之后的指令都不会执行。在本机（127.0.0.1）上测试时不会出现这个问题。建议把这些指令改短，"
+           "例如把很长的说明分成几行。";
+}
+
+std::vector<std::string> leaveOutRepeats(std::vector<ServerEntry>& servers) {
+    const auto key = [](const ServerEntry& server) {
+        std::string host = server.endpoint.host;
+        std::transform(host.begin(), host.end(), host.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return std::pair{host, server.endpoint.port};
+    };
+    std::vector<std::string> warnings;
+    std::vector<ServerEntry> kept;
+    for (ServerEntry& server : servers) {
+        const auto first = std::find_if(kept.begin(), kept.end(), [&](const ServerEntry& k) {
+            return k.problem.empty() && server.problem.empty() && key(k) == key(server);
+        });
+        if (first == kept.end()) {
+            kept.push_back(std::move(server));
+            continue;
+        }
+        warnings.push_back("服务器「" + server.name + "」与「" + first->name + "」是同一地址（" +
+                           endpointLabel(server.endpoint) + "），只向「" + first->name + "」发送一次");
+    }
+    servers = std::move(kept);
+    return warnings;
 }
 
 }  // namespace bridge

@@ -1,7 +1,9 @@
-// A delivery run to many servers at once: one thread per server, each with a
+// A delivery run to many servers at once: a fixed pool of worker threads
+// serves any number of servers, each server's whole run on one worker with a
 // transport of its own, all sharing one cancel flag. The user interface
-// reads the progress whenever it is told something changed; the results are
-// complete once every server has finished.
+// reads the progress whenever it is told something changed; each server's
+// answers go, line by line as they come, to where they are shown, and the
+// run keeps only what the report needs (lines run, the first failure).
 #pragma once
 
 #include <atomic>
@@ -10,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -24,16 +27,36 @@ struct ServerRunState {
     RconResult result;  // complete once finished
 };
 
+// Where a run stands: the progress window's text and its bar show the same
+// numbers (a server that stopped early counts the lines it ran).
+struct RunProgress {
+    std::size_t serversDone = 0;
+    std::size_t servers = 0;
+    std::size_t linesRun = 0;
+    std::size_t lines = 0;  // every line to every server
+};
+RunProgress runProgress(const std::vector<ServerRunState>& states, std::size_t lineCount);
+
+// How many servers a run talks to at once; more wait for a free worker.
+inline constexpr std::size_t kWorkerPool = 16;
+
 class ConcurrentRconRun {
 public:
     using TransportFactory = std::function<std::unique_ptr<RconTransport>()>;
+    // Hears a server's answer to a line (from 1) once it is complete, on a
+    // worker thread: must be thread-safe.
+    using AnswerSink = std::function<void(std::size_t server, std::size_t line, std::string_view text, bool cut)>;
+    // Starts a worker; throws (std::system_error) when the system has none to give.
+    using WorkerStarter = std::function<std::thread(std::function<void()>)>;
 
-    // Starts one thread per server. `changed` is called from those threads
-    // after every line and when a server finishes: it must be thread-safe and
-    // quick (Win32: a posted message).
+    // Starts up to kWorkerPool workers (no more than there are servers).
+    // `changed` is called from them after every line and when a server
+    // finishes: it must be thread-safe and quick (Win32: a posted message).
+    // When no worker can be started, every server fails with a message.
     ConcurrentRconRun(std::vector<ServerEntry> servers, std::vector<std::string> lines, TransportFactory transports,
-                      GbkConverter gbk, std::function<void()> changed);
-    // Cancels what is still running and waits for every thread.
+                      GbkConverter gbk, std::function<void()> changed, AnswerSink answers = {},
+                      WorkerStarter startWorker = {});
+    // Cancels what is still running and waits for every worker.
     ~ConcurrentRconRun();
     ConcurrentRconRun(const ConcurrentRconRun&) = delete;
     ConcurrentRconRun& operator=(const ConcurrentRconRun&) = delete;
@@ -44,30 +67,64 @@ public:
 
     const std::vector<ServerEntry>& servers() const { return servers_; }
     const std::vector<std::string>& lines() const { return lines_; }
+    // The numbers only: nothing of the run is copied.
+    RunProgress progress() const;
+    // The servers that finished, in the order they did, from the `from`th on.
+    std::vector<std::size_t> finishedSince(std::size_t from) const;
+    ServerRunState state(std::size_t server) const;
     std::vector<ServerRunState> states() const;
     bool finished() const;
 
 private:
-    void runOne(std::size_t index, TransportFactory transports, GbkConverter gbk);
+    void work();
+    void runOne(std::size_t index);
 
     const std::vector<ServerEntry> servers_;
     const std::vector<std::string> lines_;
-    std::function<void()> changed_;
+    const TransportFactory transports_;
+    const GbkConverter gbk_;
+    const std::function<void()> changed_;
+    const AnswerSink answers_;
     std::atomic<bool> cancel_{false};
+    std::atomic<std::size_t> next_{0};  // the next server a free worker takes
     mutable std::mutex mutex_;
     std::vector<ServerRunState> states_;
-    std::vector<std::thread> threads_;
+    std::vector<std::size_t> finishOrder_;
+    std::vector<std::thread> workers_;
 };
 
 // The servers a run goes to: the enabled ones, in the file's order (an entry
 // with a problem among them, to be reported as skipped).
 std::vector<ServerEntry> enabledServers(const std::vector<ServerEntry>& servers);
 
-// The whole run to one server as a thread runs it: an entry with a problem
+// Leaves out each server whose host and port an earlier one has (host names
+// compared without case): the item would be made twice on one server. One
+// warning per server left out, naming the one that stays.
+std::vector<std::string> leaveOutRepeats(std::vector<ServerEntry>& servers);
+
+// The largest command packet sure to arrive in one piece over a real
+// network: one TCP segment carries 1,448 bytes at most (MSS 1460 less the
+// timestamps), less over PPPoE or a VPN; a game server takes a packet only
+// when it arrives whole. Loopback never splits it.
+inline constexpr std::size_t kSafePacketBytes = 1400;
+
+struct LongLine {
+    std::size_t line = 0;         // from 1
+    std::size_t packetBytes = 0;  // in the encoding of the server it is longest for
+};
+// The lines whose packet is above kSafePacketBytes for one of `servers`
+// (each in its own encoding); a line too long for RCON at all is among them.
+std::vector<LongLine> longLines(const std::vector<std::string>& lines, const std::vector<ServerEntry>& servers,
+                                const GbkConverter& gbk);
+// What an administrator is told of them before anything is sent.
+std::string longLinesMessage(const std::vector<LongLine>& longOnes);
+
+// The whole run to one server as a worker runs it: an entry with a problem
 // is not contacted (BadEntry, its problem named), and no exception leaves
 // (out of memory and any other fault become an Internal failure).
 RconResult runOneServer(const ServerEntry& server, const std::vector<std::string>& lines,
                         const ConcurrentRconRun::TransportFactory& transports, const std::atomic<bool>& cancel,
-                        const std::function<void(std::size_t linesDone)>& progress, const GbkConverter& gbk) noexcept;
+                        const std::function<void(std::size_t linesDone)>& progress, const GbkConverter& gbk,
+                        const AnswerHandler& answers = {}) noexcept;
 
 }  // namespace bridge

@@ -61,6 +61,44 @@ std::string tooLongPassword(const std::string& server, std::size_t size) {
     return "服务器「" + server + "」的 password 长 " + std::to_string(size) + " 字节，超过 RCON 的上限 1446 字节";
 }
 
+// A password too long for a UTF-8 server. A server in code page 936 gets
+// its password checked once it is encoded, before anything is sent.
+bool tooLongInUtf8(const ServerEntry& entry, std::size_t utf8Size) {
+    return entry.endpoint.encoding == ServerEncoding::Utf8 && utf8Size > kMaxCommandBody;
+}
+
+// Whether `message` holds a run of four bytes of `secret`, or all of a
+// shorter one in quotes.
+bool quotes(std::string_view message, std::string_view secret) {
+    if (secret.size() < 4) return message.find("“" + std::string(secret) + "”") != std::string_view::npos;
+    for (std::size_t at = 0; at + 4 <= secret.size(); ++at) {
+        if (message.find(secret.substr(at, 4)) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
+// The reader's message quotes text of the file (an end tag, a line): when the
+// text holds a password written by hand (`password=<<<x` reads as a block
+// whose end tag is the password's tail), a message that quotes none of it.
+std::string withoutPasswords(std::string_view text, std::string error) {
+    std::size_t number = 0;
+    for (const std::string& line : editor::splitLines(text)) {
+        ++number;
+        const std::size_t equals = line.find('=');
+        if (equals == std::string::npos || trimmed(std::string_view(line).substr(0, equals)) != "password") continue;
+        const std::string_view value = trimmed(std::string_view(line).substr(equals + 1));
+        // The value, and the end tag the reader takes from it.
+        const std::string_view tag = value.substr(0, 3) == "<<<" ? trimmed(value.substr(3)) : value;
+        for (const std::string_view secret : {value, tag}) {
+            if (secret.empty() || !quotes(error, secret)) continue;
+            return "第 " + std::to_string(number) +
+                   " 行的 password 使这个文件无法按 INI 读取（以 <<< "
+                   "开头的值表示多行值）；为了不泄露密码，这里不显示它";
+        }
+    }
+    return error;
+}
+
 ServerEntry readEntry(const editor::IniDocument::Section& section, const PasswordProtector& protector,
                       const EnvironmentLookup& environment) {
     std::vector<std::string> problems;
@@ -106,7 +144,7 @@ ServerEntry readEntry(const editor::IniDocument::Section& section, const Passwor
     // an empty one hides no other one.
     if (const auto plain = value("password"); plain && !plain->empty()) {
         entry.endpoint.password = std::string(*plain);
-        if (plain->size() > kMaxCommandBody) problems.push_back(tooLongPassword(entry.name, plain->size()));
+        if (tooLongInUtf8(entry, plain->size())) problems.push_back(tooLongPassword(entry.name, plain->size()));
     } else if (const auto variable = value("password_env"); variable && !trimmed(*variable).empty()) {
         const std::string name(trimmed(*variable));
         std::optional<std::string> password = environment ? environment(name) : std::nullopt;
@@ -117,7 +155,9 @@ ServerEntry readEntry(const editor::IniDocument::Section& section, const Passwor
             problems.push_back("服务器「" + entry.name + "」的 password_env=" + name + "：环境变量 " + name +
                                " 没有设置或为空");
         } else {
-            if (password->size() > kMaxCommandBody) problems.push_back(tooLongPassword(entry.name, password->size()));
+            if (tooLongInUtf8(entry, password->size())) {
+                problems.push_back(tooLongPassword(entry.name, password->size()));
+            }
             entry.endpoint.password = std::move(*password);
         }
     } else if (const auto stored = value("password_protected"); stored && !stored->empty()) {
@@ -145,7 +185,7 @@ ServerListRead readServerList(std::string_view utf8Text, const PasswordProtector
     ServerListRead read;
     editor::IniDocument::Parsed parsed = editor::IniDocument::parse(utf8Text);
     if (!parsed.document) {
-        read.fileError = "服务器列表文件无法读取：" + parsed.error;
+        read.fileError = "服务器列表文件无法读取：" + withoutPasswords(utf8Text, parsed.error);
         return read;
     }
     for (const editor::IniDocument::Section& section : parsed.document->sections()) {

@@ -21,7 +21,7 @@ target_link_libraries(bridge_win PUBLIC bridge_core user32 delay_ws2_32 delay_cr
 add_library(editor_win STATIC
   ui/application.cpp
   ui/control_events.cpp
-  ui/delivery_handler.cpp
+  ui/servers/delivery_handler.cpp
   ui/editor_window.cpp
   ui/event_wiring.cpp
   ui/file_access.cpp
@@ -42,10 +42,10 @@ add_library(editor_win STATIC
   ui/output_box.cpp
   ui/output_editor.cpp
   ui/power_editor.cpp
-  ui/run_result_view.cpp
-  ui/server_commands.cpp
-  ui/server_delivery.cpp
-  ui/servers_dialog.cpp
+  ui/servers/run_result_view.cpp
+  ui/servers/server_commands.cpp
+  ui/servers/server_delivery.cpp
+  ui/servers/servers_dialog.cpp
   ui/startup_trace.cpp
   ui/static_controls.cpp
   ui/tool_window.cpp
@@ -93,7 +93,7 @@ file(GLOB RPGITEM_RESOURCE_FILES ${CMAKE_SOURCE_DIR}/res/*.png ${CMAKE_SOURCE_DI
 set_source_files_properties(res/resources.rc PROPERTIES OBJECT_DEPENDS "${RPGITEM_RESOURCE_FILES}")
 
 # The command-line tool (console program) on the same bridge and item files.
-target_sources(rpgitem PRIVATE tools/rpgitem/platform_win32.cpp ui/file_access.cpp)
+target_sources(rpgitem PRIVATE cli/platform_win32.cpp ui/file_access.cpp)
 target_link_libraries(rpgitem PRIVATE bridge_win shlwapi)
 
 add_executable(rpgitem-editor WIN32 ui/main.cpp res/resources.rc)
@@ -251,4 +251,4 @@ set_tests_properties(server_e2e PROPERTIES TIMEOUT 600
 
 # Server delivery against keyboard delivery, and 10 servers against one.
 add_executable(server_bench bench/server_bench.cpp)
-target_link_libraries(server_bench PRIVATE editor_win)
+target_link_libraries(server_bench PRIVATE editor_win psapi)

@@ -9,7 +9,7 @@
 #include "ui/item_files.h"
 #include "ui/keyboard_navigation.h"
 #include "ui/main_menu.h"
-#include "ui/server_commands.h"
+#include "ui/servers/server_commands.h"
 #include "ui/startup_trace.h"
 #include "ui/tool_window.h"
 

@@ -1,12 +1,12 @@
 #include "ui/event_wiring.h"
 
 #include "editor/control_names.h"
-#include "ui/delivery_handler.h"
 #include "ui/editor_window.h"
 #include "ui/help_and_music.h"
 #include "ui/item_editor.h"
 #include "ui/output_editor.h"
 #include "ui/power_editor.h"
+#include "ui/servers/delivery_handler.h"
 
 namespace ui {
 

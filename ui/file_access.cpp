@@ -102,7 +102,7 @@ FileBytes readWholeFile(const std::wstring& path, std::size_t maxBytes) {
     if (!file.ok()) return {std::nullopt, problemOf(GetLastError(), false)};
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size)) return {std::nullopt, problemOf(GetLastError(), false)};
-    if (static_cast<unsigned long long>(size.QuadPart) > maxBytes) return {std::nullopt, tooLarge(maxBytes)};
+    if (static_cast<unsigned long long>(size.QuadPart) > maxBytes) return {std::nullopt, tooLarge(maxBytes), true};
     std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
     DWORD read = 0;
     if (!bytes.empty() && !ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr)) {

@@ -11,7 +11,8 @@ namespace ui {
 
 struct FileBytes {
     std::optional<std::string> bytes;
-    std::string problem;  // a Chinese sentence; empty when the bytes were read
+    std::string problem;    // a Chinese sentence; empty when the bytes were read
+    bool tooLarge = false;  // above the limit: the caller may name what such a file is not
 };
 
 // Reads the whole file; a file above `maxBytes` is refused before reading.

@@ -6,7 +6,7 @@
 #include "ui/editor_window.h"
 #include "ui/item_files.h"
 #include "ui/item_preview.h"
-#include "ui/server_commands.h"
+#include "ui/servers/server_commands.h"
 #include "ui/win_text.h"
 
 namespace ui {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <memory>
+#include <sstream>
 
 #include "editor/compose.h"
 #include "editor/item_file.h"
@@ -67,6 +68,29 @@ TEST(RpgitemSend, EveryItemGoesFileAfterFileToEveryEnabledServer) {
     // stderr is no terminal here: plain progress lines, no bar.
     EXPECT_NE(run.err.find("[2/2] " + bow + " → 服务器「生存」"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find('\r'), std::string::npos);
+}
+
+TEST(RpgitemSend, AnswersShowsEachServersAnswerToEachLineMarkedWithServerAndLine) {
+    const ScratchFolder folder;
+    FakeServer lobby({});
+    FakeServer survival({"--mode", "console"});
+    const std::string servers = serversFile(
+        folder, section("大厅", lobby.port(), "password=pw\n") + section("生存", survival.port(), "password=pw\n"));
+    const std::string sword = itemFile(folder, "剑", "&a绿色的剑");
+    const cli_test::ToolRun run = runTool({"send", sword, "--servers", servers, "--answers"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    for (const auto& [name, port] : {std::pair{"大厅", lobby.port()}, {"生存", survival.port()}}) {
+        const std::string label =
+            "服务器「" + std::string(name) + "」(127.0.0.1:" + std::to_string(port) + ") " + sword;
+        std::istringstream bodies(logged("剑", "&a绿色的剑"));
+        int line = 0;
+        for (std::string body; std::getline(bodies, body);) {
+            const std::string shown = label + " 第" + std::to_string(++line) + "条回应：ok: " + body + "\n";
+            EXPECT_NE(run.out.find(shown), std::string::npos) << shown << "\n" << run.out;
+        }
+        EXPECT_NE(run.out.find(label + "：已发送 4/4 行\n"), std::string::npos) << run.out;
+    }
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 2 * 4 + 2) << "an answer per line, a result per server";
 }
 
 TEST(RpgitemSend, AFailingServerIsReportedAndTheOthersStillGetEverything) {
@@ -139,7 +163,7 @@ TEST(RpgitemSend, ServersFileRulesOfThisSystem) {
     ::chmod(defaultFile.c_str(), 0644);
     const cli_test::ToolRun warned = runTool({"send", sword}, "", {"XDG_CONFIG_HOME=" + folder.path("config")});
     EXPECT_EQ(warned.status, 0) << warned.err;
-    EXPECT_NE(warned.err.find("警告：服务器列表文件 " + defaultFile + " 可被其他用户读取（权限 0644）"),
+    EXPECT_NE(warned.err.find("警告：服务器列表文件 " + defaultFile + " 的权限是 0644（同组用户可读、其他用户可读）"),
               std::string::npos)
         << warned.err;
     EXPECT_EQ(server.log(), logged("sword", ""));
@@ -169,6 +193,51 @@ TEST(RpgitemSend, ServersFileRulesOfThisSystem) {
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find(folder.path("none.ini") + ": 无法读取服务器列表文件：文件不存在。"), std::string::npos)
         << missing.err;
+}
+
+TEST(RpgitemSend, ARepeatedAddressIsWarnedAboutOnceAndSentToOnce) {
+    const ScratchFolder folder;
+    FakeServer server({});
+    const std::string servers = serversFile(
+        folder, section("大厅", server.port(), "password=pw\n") + section("大厅副本", server.port(), "password=pw\n") +
+                    "[大写]\nhost=LOCALHOST.\nport=1\n[小写]\nhost=localhost.\nport=1\nenabled=0\n");
+    const std::string sword = itemFile(folder, "sword", "");
+    const cli_test::ToolRun run =
+        runTool({"send", sword, "--servers", servers, "--server", "大厅", "--server", "大厅副本"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(server.log(), logged("sword", "")) << "sent once";
+    const std::string warning =
+        "警告：服务器「大厅副本」与「大厅」是同一地址（127.0.0.1:" + std::to_string(server.port()) +
+        "），只向「大厅」发送一次\n";
+    EXPECT_NE(run.err.find(warning), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(warning), run.err.rfind(warning)) << "warned about once";
+}
+
+TEST(RpgitemSend, AnOversizedServersFileIsCalledSo) {
+    const ScratchFolder folder;
+    const std::string servers = serversFile(folder, "[S]\nhost=h\n;" + std::string(4 * 1024 * 1024, 'x') + "\n");
+    const cli_test::ToolRun run = runTool({"send", itemFile(folder, "sword", ""), "--servers", servers});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(servers + ": 服务器列表文件超过 4 MB，不像是服务器列表，没有读取"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("物品"), std::string::npos) << run.err;
+}
+
+TEST(RpgitemSend, ALineANetworkMaySplitIsRefusedUnlessAllowed) {
+    const ScratchFolder folder;
+    FakeServer server({});
+    const std::string servers = serversFile(folder, section("大厅", server.port(), "password=pw\n"));
+    const std::string display(1400, 'x');  // "rpgitem long display " and this: a packet above 1,400 bytes
+    const std::string item = itemFile(folder, "long", display);
+    const cli_test::ToolRun refused = runTool({"send", item, "--servers", servers});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find(item + ": 第3条（1435 字节）指令发送时的数据包超过 1400 字节"), std::string::npos)
+        << refused.err;
+    EXPECT_NE(refused.err.find("--allow-long-lines"), std::string::npos) << refused.err;
+    EXPECT_EQ(server.log(), "") << "nothing was sent";
+    const cli_test::ToolRun allowed = runTool({"send", item, "--servers", servers, "--allow-long-lines"});
+    EXPECT_EQ(allowed.status, 0) << allowed.err;
+    EXPECT_EQ(server.log(), logged("long", display));
 }
 
 }  // namespace

@@ -19,9 +19,9 @@
 #include "bridge/rcon_session.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/rcon/fake_answers.h"
-#include "ui/run_result_view.h"
-#include "ui/server_commands.h"
-#include "ui/servers_dialog.h"
+#include "ui/servers/run_result_view.h"
+#include "ui/servers/server_commands.h"
+#include "ui/servers/servers_dialog.h"
 #include "ui/win_text.h"
 
 using namespace ui;
@@ -96,27 +96,43 @@ protected:
 
     // Starts a fake server on a free port; its port.
     int startServer(const std::string& name, const std::string& options) {
+        const std::vector<int> ports = startServers(name, 1, options);
+        return ports.empty() ? 0 : ports.front();
+    }
+
+    // Starts one fake server process on `count` free ports; its ports (the
+    // log of each is logOf(name) + "." + port when count is above 1).
+    std::vector<int> startServers(const std::string& name, int count, const std::string& options) {
         const std::string portFile = unixDir_ + "/" + name + ".port";
         // Wine reuses process ids: a file of an earlier run may be there.
         DeleteFileW(windowsPath(portFile).c_str());
         DeleteFileW(logOf(name).c_str());
         std::wstring commandLine =
             wide("\"" + fakeServer_ + "\" --port 0 --port-file " + portFile + " --log " + unixDir_ + "/" + name +
-                 ".log --lifetime-ms " + std::to_string(kServerLifetimeMs) + " " + options);
+                 ".log --lifetime-ms " + std::to_string(kServerLifetimeMs) + " --ports " + std::to_string(count) + " " +
+                 options);
         STARTUPINFOW startup{sizeof(startup)};
         PROCESS_INFORMATION info{};
         const BOOL started = CreateProcessW(windowsPath(fakeServer_).c_str(), commandLine.data(), nullptr, nullptr,
                                             FALSE, 0, nullptr, nullptr, &startup, &info);
         if (!started) {
             ADD_FAILURE() << "the fake server did not start";
-            return 0;
+            return {};
         }
         CloseHandle(info.hThread);
         CloseHandle(info.hProcess);
-        int port = 0;
-        waitUntil([&] { return (port = std::atoi(readFile(windowsPath(portFile)).c_str())) > 0; }, kStartTimeoutMs);
-        EXPECT_GT(port, 0) << "the fake server " << name << " did not listen";
-        return port;
+        // The file appears whole once every port listens.
+        std::vector<int> ports;
+        waitUntil(
+            [&] {
+                std::istringstream lines(readFile(windowsPath(portFile)));
+                ports.clear();
+                for (int port = 0; lines >> port;) ports.push_back(port);
+                return !ports.empty();
+            },
+            kStartTimeoutMs);
+        EXPECT_EQ(ports.size(), static_cast<std::size_t>(count)) << "the fake server " << name << " did not listen";
+        return ports;
     }
 
     void startEditor() {
@@ -265,6 +281,72 @@ TEST_F(ServerDeliveryEndToEnd, TheDialogSavesNoPlainPasswordAndItsFileWorks) {
     command(ServerCommand::SendToServers);
     const std::string report = resultReport();
     EXPECT_EQ(loggedCommands(logOf("dialog")), withoutSlash(false)) << report;
+}
+
+// A game server stalls 450 ms after its 10th and 25th command, longer than
+// any quiet period: the end marker waits in its buffer meanwhile, and a
+// command joining it there would make the server hang up.
+TEST_F(ServerDeliveryEndToEnd, AGameServerThatStallsRunsEveryLineOfALongItem) {
+    const int port = startServer("stalling", "--password pw --mode console --command-ms 3 --pause-after 10,25");
+    ASSERT_TRUE(port);
+    ASSERT_TRUE(
+        writeFile(serversFile(), "[卡顿服]\r\nhost=127.0.0.1\r\nport=" + std::to_string(port) + "\r\npassword=pw\r\n"));
+    std::string text;
+    std::vector<std::string> bodies;
+    for (int i = 1; i <= 44; ++i) {
+        bodies.push_back("rpgitem 剑 lore 第" + std::to_string(i) + "行");
+        text += "/" + bodies.back() + "\r\n";
+    }
+    ASSERT_NO_FATAL_FAILURE(startEditor());
+    ASSERT_NO_FATAL_FAILURE(setOutput(text));
+    command(ServerCommand::SendToServers);
+
+    const std::string report = resultReport();
+    EXPECT_EQ(loggedCommands(logOf("stalling")), bodies) << "every line once, in order";
+    EXPECT_NE(report.find("已发送 44/44 条指令"), std::string::npos) << report.substr(0, 2000);
+    EXPECT_NE(report.find("1 台全部成功，0 台失败"), std::string::npos) << report.substr(0, 2000);
+}
+
+// A broken plug-in answers with empty packets that never end: the line's
+// timeout ends its answer, and nothing more goes to that server.
+TEST_F(ServerDeliveryEndToEnd, AnAnswerThatNeverEndsIsCutAtTheLinesTimeout) {
+    const int port = startServer("endless", "--password pw --mode empty");
+    ASSERT_TRUE(port);
+    ASSERT_TRUE(writeFile(serversFile(), "[坏插件]\r\nhost=127.0.0.1\r\nport=" + std::to_string(port) +
+                                             "\r\npassword=pw\r\ntimeout_ms=1000\r\n"));
+    ASSERT_NO_FATAL_FAILURE(startEditor());
+    ASSERT_NO_FATAL_FAILURE(setOutput(outputText()));
+    command(ServerCommand::SendToServers);
+
+    const std::string report = resultReport();
+    EXPECT_EQ(loggedCommands(logOf("endless")), std::vector<std::string>{withoutSlash(false)[0]});
+    EXPECT_NE(report.find("第1条指令的回应在 1000 毫秒内没有结束，之后的指令未发送"), std::string::npos) << report;
+    EXPECT_NE(report.find("已发送 1/6 条指令"), std::string::npos) << report;
+}
+
+// F5 to 200 game servers (one fake process serving 200 ports): every
+// server takes each line in order, and every one is in the report.
+TEST_F(ServerDeliveryEndToEnd, TwoHundredGameServersEachRunEveryLine) {
+    const std::vector<int> ports = startServers("many", 200, "--password pw --mode console --command-ms 2");
+    ASSERT_EQ(ports.size(), 200u);
+    std::string ini;
+    for (const int port : ports) {
+        ini += "[服" + std::to_string(port) + "]\r\nhost=127.0.0.1\r\nport=" + std::to_string(port) +
+               "\r\npassword=pw\r\ntimeout_ms=20000\r\n";
+    }
+    ASSERT_TRUE(writeFile(serversFile(), ini));
+    ASSERT_NO_FATAL_FAILURE(startEditor());
+    ASSERT_NO_FATAL_FAILURE(setOutput(outputText()));
+    command(ServerCommand::SendToServers);
+
+    const std::string report = resultReport(120000);
+    EXPECT_NE(report.find("200 台全部成功，0 台失败"), std::string::npos) << report.substr(0, 2000);
+    for (const int port : ports) {
+        EXPECT_NE(report.find("【服" + std::to_string(port) + "】 127.0.0.1:" + std::to_string(port) + "  已发送 6/6"),
+                  std::string::npos)
+            << port;
+        EXPECT_EQ(loggedCommands(logOf("many") + L"." + std::to_wstring(port)), withoutSlash(false)) << port;
+    }
 }
 
 // The servers live 200 s, the result is awaited 190 s: room for a slow

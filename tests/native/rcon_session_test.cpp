@@ -44,6 +44,12 @@ public:
     // they have been read.
     std::function<std::string(const RconPacket&, int commandNumber)> reply;
     bool closeAfterReply = false;
+    // How long the server stalls before its reply to a packet can be read
+    // (0: none); what the client sends meanwhile waits, unread.
+    std::function<int(const RconPacket&, int commandNumber)> stallMs;
+    // Bytes the server sends of its own accord whenever the client waits and
+    // nothing else is there (empty: none).
+    std::function<std::string()> idle;
 
     std::vector<RconPacket> received;
     std::vector<std::string> commands;      // bodies of type 2 packets
@@ -81,7 +87,11 @@ public:
                 commandAfterAnswers.push_back(read_ == outgoing_.size());
             }
             lastReplyStart_ = outgoing_.size();
-            outgoing_ += reply ? reply(*packet, static_cast<int>(commands.size())) : standardReply(*packet);
+            const int commandNumber = static_cast<int>(commands.size());
+            if (const int ms = stallMs ? stallMs(*packet, commandNumber) : 0; ms > 0) {
+                readyAt_.emplace_back(outgoing_.size(), Clock::now() + std::chrono::milliseconds(ms));
+            }
+            outgoing_ += reply ? reply(*packet, commandNumber) : standardReply(*packet);
             lastReplyEnd_ = outgoing_.size();
             if (closeAfterReply) closing_ = true;
         }
@@ -89,23 +99,37 @@ public:
         return IoStatus::Ok;
     }
     bridge::Received receive(char* buffer, std::size_t capacity, int timeoutMs) override {
-        if (read_ < outgoing_.size()) {
-            const std::size_t n = std::min({chunk, capacity, outgoing_.size() - read_});
+        std::size_t readable = outgoing_.size();
+        for (const auto& [at, ready] : readyAt_) {
+            if (at >= read_ && Clock::now() < ready) {
+                readable = at;
+                break;
+            }
+        }
+        if (read_ == outgoing_.size() && idle && !closing_) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(timeoutMs, 10)));
+            outgoing_ += idle();
+            readable = outgoing_.size();
+        }
+        if (read_ < readable) {
+            const std::size_t n = std::min({chunk, capacity, readable - read_});
             outgoing_.copy(buffer, n, read_);
             read_ += n;
             return {IoStatus::Ok, n};
         }
-        if (closing_) {
+        if (closing_ && read_ == outgoing_.size()) {
             peerClosed_ = true;
             return {IoStatus::Closed, 0};
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(timeoutMs, 5)));
         return {IoStatus::Timeout, 0};
     }
     void close() override { closed = true; }
 
 private:
+    using Clock = std::chrono::steady_clock;
     bridge::RconDecoder decoder_{10 + 1446};
+    std::vector<std::pair<std::size_t, Clock::time_point>> readyAt_;  // where a stall holds the bytes back
     std::string outgoing_;
     std::size_t read_ = 0;
     std::size_t lastReplyStart_ = 0;
@@ -122,7 +146,18 @@ const bridge::GbkConverter kGbk{
 struct Outcome {
     RconResult result;
     std::vector<std::size_t> progress;
+    std::vector<std::string> responses;  // as the answer handler heard them, in order
+    std::vector<bool> cut;
 };
+
+// An answer handler that keeps what it hears in `out`, checking the lines come in order.
+bridge::AnswerHandler keepAnswers(std::vector<std::string>& responses, std::vector<bool>& cut) {
+    return [&](std::size_t line, std::string_view text, bool wasCut) {
+        EXPECT_EQ(line, responses.size() + 1);
+        responses.emplace_back(text);
+        cut.push_back(wasCut);
+    };
+}
 
 Outcome run(ScriptedServer& server, const std::vector<std::string>& lines,
             bridge::ServerEncoding encoding = bridge::ServerEncoding::Utf8, int timeoutMs = 2000,
@@ -132,7 +167,7 @@ Outcome run(ScriptedServer& server, const std::vector<std::string>& lines,
     Outcome out;
     out.result = bridge::runRcon(
         server, endpoint, lines, cancelFlag ? *cancelFlag : never,
-        [&](std::size_t done) { out.progress.push_back(done); }, kGbk);
+        [&](std::size_t done) { out.progress.push_back(done); }, kGbk, keepAnswers(out.responses, out.cut));
     return out;
 }
 
@@ -140,8 +175,8 @@ TEST(RconSession, LogsInAndSendsEveryLineInOrderAfterThePreviousAnswer) {
     ScriptedServer server;
     const Outcome r = run(server, {"rpgitem a create", "rpgitem a damage 5 10", "rpgitem a give"});
     EXPECT_FALSE(r.result.error);
-    EXPECT_EQ(r.result.linesSent, 3u);
-    EXPECT_EQ(r.result.responses,
+    EXPECT_EQ(r.result.linesRun, 3u);
+    EXPECT_EQ(r.responses,
               (std::vector<std::string>{"ok: rpgitem a create", "ok: rpgitem a damage 5 10", "ok: rpgitem a give"}));
     EXPECT_EQ(r.progress, (std::vector<std::size_t>{1, 2, 3}));
     ASSERT_GE(server.received.size(), 1u);
@@ -163,7 +198,7 @@ TEST(RconSession, RefusedLoginSendsNoCommand) {
     EXPECT_EQ(r.result.error->line, 0u);
     EXPECT_EQ(r.result.error->message.find("pw"), std::string::npos) << "the password is never shown";
     EXPECT_TRUE(server.commands.empty());
-    EXPECT_EQ(r.result.linesSent, 0u);
+    EXPECT_EQ(r.result.linesRun, 0u);
 }
 
 TEST(RconSession, WithoutLinesOnlyLogsIn) {
@@ -185,8 +220,8 @@ TEST(RconSession, JoinsAnAnswerSplitOverPacketsAndReads) {
     };
     const Outcome r = run(server, {"one", "two"});
     ASSERT_FALSE(r.result.error) << r.result.error->message;
-    EXPECT_EQ(r.result.responses[0], std::string(4096, 'a') + std::string(4096, 'b') + "end of one");
-    EXPECT_EQ(r.result.responses[1], std::string(4096, 'a') + std::string(4096, 'b') + "end of two");
+    EXPECT_EQ(r.responses[0], std::string(4096, 'a') + std::string(4096, 'b') + "end of one");
+    EXPECT_EQ(r.responses[1], std::string(4096, 'a') + std::string(4096, 'b') + "end of two");
 }
 
 TEST(RconSession, LeavesLateEchoesOfEarlierLinesAside) {
@@ -199,7 +234,7 @@ TEST(RconSession, LeavesLateEchoesOfEarlierLinesAside) {
     };
     const Outcome r = run(server, {"one", "two", "three"});
     ASSERT_FALSE(r.result.error) << r.result.error->message;
-    EXPECT_EQ(r.result.responses, (std::vector<std::string>{"ok: one", "ok: two", "ok: three"}));
+    EXPECT_EQ(r.responses, (std::vector<std::string>{"ok: one", "ok: two", "ok: three"}));
 }
 
 TEST(RconSession, ALineTooLongStopsEverythingBeforeConnecting) {
@@ -236,7 +271,7 @@ TEST(RconSession, ALineTooLongStopsEverythingBeforeConnecting) {
         EXPECT_EQ(r.result.error->line, 2u);
         EXPECT_NE(r.result.error->message.find(std::to_string(c.encodedSize)), std::string::npos);
         EXPECT_EQ(server.connects, 0) << "nothing at all goes to the server";
-        EXPECT_EQ(r.result.linesSent, 0u);
+        EXPECT_EQ(r.result.linesRun, 0u);
     }
 }
 
@@ -260,10 +295,11 @@ TEST(RconSession, StopsAtAMalformedOrOversizedPacket) {
             ASSERT_TRUE(r.result.error);
             EXPECT_EQ(r.result.error->kind, RconFailure::BadPacket);
             EXPECT_EQ(r.result.error->line, static_cast<std::size_t>(badAt));
-            EXPECT_EQ(r.result.linesSent, static_cast<std::size_t>(badAt));
+            EXPECT_EQ(r.result.linesRun, static_cast<std::size_t>(badAt == 0 ? 0 : badAt - 1))
+                << "the bad packet was no answer: its line is not confirmed";
             EXPECT_EQ(server.commands.size(), static_cast<std::size_t>(badAt)) << "nothing after the bad packet";
             if (badAt == 2) {
-                EXPECT_EQ(r.result.responses[0], "ok: one");
+                EXPECT_EQ(r.responses[0], "ok: one");
             }
             EXPECT_TRUE(server.closed);
         }
@@ -284,7 +320,8 @@ TEST(RconSession, AServerClosingMidRunNamesTheLineReached) {
     EXPECT_EQ(r.result.error->kind, RconFailure::Closed);
     EXPECT_EQ(r.result.error->line, 3u);
     EXPECT_NE(r.result.error->message.find("第3条"), std::string::npos);
-    EXPECT_EQ(r.result.linesSent, 3u);
+    EXPECT_NE(r.result.error->message.find("未能确认"), std::string::npos) << "line 3 got no answer";
+    EXPECT_EQ(r.result.linesRun, 2u);
     EXPECT_EQ(r.progress, (std::vector<std::size_t>{1, 2}));
     EXPECT_EQ(server.commands, (std::vector<std::string>{"one", "two", "three"})) << "nothing resent, nothing after";
 }
@@ -302,6 +339,11 @@ TEST(RconSession, ASilentServerTimesOut) {
         EXPECT_EQ(r.result.error->line, static_cast<std::size_t>(silentAt));
         EXPECT_NE(r.result.error->message.find("120"), std::string::npos);
         EXPECT_EQ(server.commands.size(), static_cast<std::size_t>(silentAt));
+        if (silentAt == 2) {
+            EXPECT_EQ(r.result.linesRun, 1u);
+            EXPECT_NE(r.result.error->message.find("第2条指令在 120 毫秒内没有回应，未能确认"), std::string::npos)
+                << r.result.error->message;
+        }
     }
 }
 
@@ -338,7 +380,7 @@ TEST(RconSession, CancelStopsBeforeTheNextLine) {
     ASSERT_TRUE(result.error);
     EXPECT_EQ(result.error->kind, RconFailure::Cancelled);
     EXPECT_EQ(result.error->line, 2u);
-    EXPECT_EQ(result.linesSent, 1u);
+    EXPECT_EQ(result.linesRun, 1u);
     EXPECT_NE(result.error->message.find("已发送 1 条"), std::string::npos);
     EXPECT_EQ(server.commands, (std::vector<std::string>{"one"}));
 }
@@ -375,10 +417,13 @@ TEST(RconSession, EncodesBodiesAndPasswordPerServer) {
         server.password = c.body;
         bridge::RconEndpoint endpoint{"mc.example", 25575, "give 中", c.encoding, 2000};
         const std::atomic<bool> cancel{false};
-        const RconResult result = bridge::runRcon(server, endpoint, {"give 中"}, cancel, {}, kGbk);
+        std::vector<std::string> responses;
+        std::vector<bool> cut;
+        const RconResult result =
+            bridge::runRcon(server, endpoint, {"give 中"}, cancel, {}, kGbk, keepAnswers(responses, cut));
         ASSERT_FALSE(result.error) << result.error->message;
         EXPECT_EQ(server.commands, std::vector<std::string>{c.body});
-        EXPECT_EQ(result.responses, std::vector<std::string>{"ok: give 中"}) << "answers come back as UTF-8";
+        EXPECT_EQ(responses, std::vector<std::string>{"ok: give 中"}) << "answers come back as UTF-8";
     }
 }
 
@@ -392,8 +437,8 @@ TEST(RconSession, AnswersBecomeWellFormedText) {
     };
     const Outcome r = run(server, {"one"});
     ASSERT_FALSE(r.result.error);
-    EXPECT_EQ(r.result.responses, std::vector<std::string>{"\xC2\xA7"
-                                                           "a\xEF\xBF\xBD\xEF\xBF\xBDok"});
+    EXPECT_EQ(r.responses, std::vector<std::string>{"\xC2\xA7"
+                                                    "a\xEF\xBF\xBD\xEF\xBF\xBDok"});
 }
 
 std::string repeated(std::string_view piece, std::size_t count) {
@@ -443,11 +488,11 @@ TEST(RconSession, SendsOnePacketAtATimeToEveryKindOfServer) {
         ASSERT_FALSE(r.result.error) << c.name << ": " << r.result.error->message;
         EXPECT_EQ(server.commands, lines) << c.name;
         EXPECT_EQ(server.packetsWhileBusy, 0) << c.name << ": a packet went out before the one before was answered";
-        ASSERT_EQ(r.result.responses.size(), lines.size()) << c.name;
+        ASSERT_EQ(r.responses.size(), lines.size()) << c.name;
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            EXPECT_EQ(r.result.responses[i], "ok: " + lines[i] + " " + filler) << c.name << " line " << i + 1;
+            EXPECT_EQ(r.responses[i], "ok: " + lines[i] + " " + filler) << c.name << " line " << i + 1;
         }
-        EXPECT_EQ(r.result.cut, std::vector<bool>(lines.size(), false)) << c.name;
+        EXPECT_EQ(r.cut, std::vector<bool>(lines.size(), false)) << c.name;
     }
 }
 
@@ -461,7 +506,7 @@ TEST(RconSession, AcceptsTheLargestPacketsServersSend) {
     };
     const Outcome r = run(server, {"one"});
     ASSERT_FALSE(r.result.error) << r.result.error->message;
-    EXPECT_EQ(r.result.responses, std::vector<std::string>{full});
+    EXPECT_EQ(r.responses, std::vector<std::string>{full});
 }
 
 TEST(RconSession, AFloodedAnswerKeepsItsStartAndTheRunGoesOn) {
@@ -476,13 +521,99 @@ TEST(RconSession, AFloodedAnswerKeepsItsStartAndTheRunGoesOn) {
     };
     const Outcome r = run(server, {"one", "two"});
     ASSERT_FALSE(r.result.error) << r.result.error->message;
-    ASSERT_EQ(r.result.responses.size(), 2u);
-    const std::string& first = r.result.responses[0];
+    ASSERT_EQ(r.responses.size(), 2u);
+    const std::string& first = r.responses[0];
     EXPECT_LE(first.size(), bridge::kMaxAnswerBytes);
     EXPECT_GT(first.size(), bridge::kMaxAnswerBytes - 3);
     EXPECT_EQ(first, repeated("中", first.size() / 3)) << "the start is kept, whole characters only";
-    EXPECT_EQ(r.result.cut, (std::vector<bool>{true, false}));
-    EXPECT_EQ(r.result.responses[1], "ok: two");
+    EXPECT_EQ(r.cut, (std::vector<bool>{true, false}));
+    EXPECT_EQ(r.responses[1], "ok: two");
+}
+
+TEST(RconSession, AServerThatStallsIsSentNothingUntilItHasReadWhatCameBefore) {
+    // A game server stalls (a garbage collection, a lag spike) longer than
+    // any quiet period: the marker after the 2nd answer, or the marker that
+    // learns whether it echoes, waits unread in its buffer meanwhile.
+    struct Case {
+        const char* name;
+        int stalledCommand;  // the stall holds back the echo of the marker after this command (0: the first marker)
+        int stallMs;
+    };
+    const Case cases[] = {{"after line 2", 2, 3 * bridge::kQuietMs}, {"after the login", 0, 3 * bridge::kQuietMs}};
+    const std::vector<std::string> lines = {"one", "two", "three", "four"};
+    for (const Case& c : cases) {
+        ScriptedServer server;
+        server.chunk = 1460;
+        server.stallMs = [&](const RconPacket& packet, int command) {
+            return packet.type == 0 && command == c.stalledCommand ? c.stallMs : 0;
+        };
+        const Outcome r = run(server, lines);
+        ASSERT_FALSE(r.result.error) << c.name << ": " << r.result.error->message;
+        EXPECT_EQ(r.result.linesRun, lines.size()) << c.name;
+        EXPECT_EQ(server.commands, lines) << c.name;
+        EXPECT_EQ(server.packetsWhileBusy, 0) << c.name << ": a packet joined an unread one in the server's buffer";
+    }
+}
+
+TEST(RconSession, AServerSeenNotToEchoGetsNoMoreMarkers) {
+    ScriptedServer server;
+    server.reply = [&](const RconPacket& packet, int) {
+        return packet.type == 0 ? std::string() : server.standardReply(packet);
+    };
+    const Outcome r = run(server, {"one", "two", "three"}, bridge::ServerEncoding::Utf8, 300);
+    ASSERT_FALSE(r.result.error) << r.result.error->message;
+    EXPECT_EQ(r.responses, (std::vector<std::string>{"ok: one", "ok: two", "ok: three"}));
+    int markers = 0;
+    for (const RconPacket& packet : server.received) markers += packet.type == 0;
+    EXPECT_EQ(markers, 1) << "only the marker that learnt it";
+}
+
+TEST(RconSession, AnAnswerThatNeverEndsIsCutAtTheLinesTimeout) {
+    // A broken plug-in sends empty answer packets without end; the server,
+    // busy with them, never reads the marker.
+    for (const bool echoes : {true, false}) {
+        ScriptedServer server;
+        std::int32_t commandId = 0;
+        server.reply = [&](const RconPacket& packet, int command) {
+            if (packet.type == 2) commandId = packet.id;
+            if (packet.type == 0 && (!echoes || command > 0)) return std::string();
+            return server.standardReply(packet);
+        };
+        server.idle = [&] { return commandId ? serverPacket(commandId, 0, "") : std::string(); };
+        const Outcome r = run(server, {"one", "two"}, bridge::ServerEncoding::Utf8, 300);
+        ASSERT_TRUE(r.result.error) << echoes;
+        EXPECT_EQ(r.result.error->kind, RconFailure::Timeout) << echoes;
+        EXPECT_EQ(r.result.error->line, 1u) << echoes;
+        EXPECT_EQ(r.result.linesRun, 1u) << echoes << ": its answer began";
+        EXPECT_NE(r.result.error->message.find("第1条指令的回应在 300 毫秒内没有结束"), std::string::npos)
+            << r.result.error->message;
+        EXPECT_EQ(server.commands, std::vector<std::string>{"one"}) << echoes;
+    }
+}
+
+TEST(RconSession, TheCutEndsOnACharacterOfTheServersEncodingAndTakesNothingLater) {
+    struct Case {
+        bridge::ServerEncoding encoding;
+        std::string character;  // as the server sends it
+    };
+    const Case cases[] = {{bridge::ServerEncoding::Utf8, "中"}, {bridge::ServerEncoding::Gbk, "\xD6\xD0"}};
+    for (const Case& c : cases) {
+        // One odd byte first, so that the cap falls inside a character.
+        const std::string piece = repeated(c.character, 4000);
+        const std::size_t packets = bridge::kMaxAnswerBytes / piece.size() + 2;
+        ScriptedServer server;
+        server.reply = [&](const RconPacket& packet, int command) {
+            if (packet.type != 2 || command != 1) return server.standardReply(packet);
+            std::string out = serverPacket(packet.id, 0, "a");
+            for (std::size_t i = 0; i < packets; ++i) out += serverPacket(packet.id, 0, piece);
+            return out + serverPacket(packet.id, 0, "later");
+        };
+        const Outcome r = run(server, {"one"}, c.encoding);
+        ASSERT_FALSE(r.result.error) << r.result.error->message;
+        const std::size_t kept = (bridge::kMaxAnswerBytes - 1) / c.character.size();
+        EXPECT_EQ(r.responses, std::vector<std::string>{"a" + repeated("中", kept)});
+        EXPECT_EQ(r.cut, std::vector<bool>{true});
+    }
 }
 
 TEST(RconSession, CancelEndsAConnectThatGetsNoAnswer) {
@@ -499,7 +630,7 @@ TEST(RconSession, CancelEndsAConnectThatGetsNoAnswer) {
     ASSERT_TRUE(r.result.error);
     EXPECT_EQ(r.result.error->kind, RconFailure::Cancelled);
     EXPECT_EQ(r.result.error->line, 1u);
-    EXPECT_EQ(r.result.linesSent, 0u);
+    EXPECT_EQ(r.result.linesRun, 0u);
     EXPECT_TRUE(server.received.empty());
 }
 
@@ -535,6 +666,25 @@ TEST(RconSession, LinesAreTheNonEmptyOutputLinesWithoutTheirSlash) {
         {"//double\r\n/\r\n /space", {"/double", " /space"}},
     };
     for (const Case& c : cases) EXPECT_EQ(bridge::rconLines(c.text), c.lines) << c.text;
+}
+
+TEST(RconSession, AServersLabelNamesItsHostAndBracketsAnIpv6Address) {
+    struct Case {
+        std::string host;
+        std::uint16_t port;
+        std::string label;
+    };
+    const Case cases[] = {{"mc.example", 25575, "mc.example:25575"},
+                          {"::1", 25575, "[::1]:25575"},
+                          {"fe80::1%eth0", 1, "[fe80::1%eth0]:1"},
+                          {"", 1, "（未填写主机）:1"}};
+    for (const Case& c : cases) {
+        bridge::RconEndpoint endpoint;
+        endpoint.host = c.host;
+        endpoint.port = c.port;
+        EXPECT_EQ(bridge::endpointLabel(endpoint), c.label);
+        EXPECT_NE(bridge::rconMessage(RconFailure::Refused, 0, endpoint).find(c.label), std::string::npos) << c.label;
+    }
 }
 
 }  // namespace

@@ -291,4 +291,33 @@ TEST(ServerList, EntryProblems) {
     }
 }
 
+TEST(ServerList, NoMessageQuotesAnyPartOfAPassword) {
+    // Read as a block whose end tag is the password's tail, which never comes.
+    for (const std::string password : {"<<<s3cr3t-t@il", "<<< 龙猫藏宝", "<<<xyz"}) {
+        const std::string text = "[S]\r\nhost=h\r\npassword=" + password + "\r\nport=1\r\n";
+        const bridge::ServerListRead read = bridge::readServerList(text, kProtector);
+        ASSERT_FALSE(read.fileError.empty()) << password;
+        EXPECT_NE(read.fileError.find("第 3 行的 password"), std::string::npos) << read.fileError;
+        const std::string tail = password.substr(3);
+        for (std::size_t at = 0; at + 3 <= tail.size(); ++at) {
+            EXPECT_EQ(read.fileError.find(tail.substr(at, 3)), std::string::npos) << read.fileError;
+        }
+    }
+    const bridge::ServerListRead other = bridge::readServerList("[S]\r\nhost=<<<END\r\npassword=pw\r\n", kProtector);
+    EXPECT_NE(other.fileError.find("“END”"), std::string::npos)
+        << "other messages keep their detail: " << other.fileError;
+}
+
+TEST(ServerList, APasswordsLengthIsCheckedInTheEntrysEncoding) {
+    // 600 Chinese characters: 1800 bytes in UTF-8, 1200 in code page 936.
+    std::string password;
+    for (int i = 0; i < 600; ++i) password += "中";
+    for (const auto& [encoding, tooLong] : {std::pair{"utf-8", true}, {"gbk", false}}) {
+        const bridge::ServerListRead read = bridge::readServerList(
+            "[S]\r\nhost=h\r\nencoding=" + std::string(encoding) + "\r\npassword=" + password + "\r\n", kProtector);
+        ASSERT_EQ(read.servers.size(), 1u);
+        EXPECT_EQ(read.servers[0].problem.find("1800 字节") != std::string::npos, tooLong) << encoding;
+    }
+}
+
 }  // namespace

@@ -2,19 +2,28 @@
 // the native build as build/native/fake_rcon_server).
 //
 // Usage:
-//   fake_rcon_server --port N [--password P] [--log FILE] [--port-file FILE]
-//                    [--mode normal|console|proxy|ignore|split|refuse|slow|close|malformed|oversized|flood|unaccepting]
+//   fake_rcon_server --port N [--ports K] [--password P] [--log FILE] [--port-file FILE]
+//                    [--mode normal|console|proxy|ignore|split|refuse|slow|close|malformed|oversized|flood|
+//                            empty|unaccepting]
 //                    [--delay-ms N] [--after N] [--command-ms N] [--long-every K] [--long-chars N]
-//                    [--lifetime-ms N]
+//                    [--pause-after N[,N...]] [--pause-ms N] [--lifetime-ms N]
 //
 //   --port N         listens on 127.0.0.1:N (Wine programs reach it there); 0 picks a free port
+//   --ports K        serves K ports at once, all alike (with --port 0: K free ports; else N, N+1, ...)
 //   --password P     the RCON password (default "secret")
 //   --log FILE       appends the body of every command packet (type 2) run, in order, as raw
-//                    bytes, each followed by "\n", flushed at once (the file is created empty at start)
-//   --port-file FILE written (atomically, decimal port and "\n") once the server listens: wait for it
+//                    bytes, each followed by "\n", flushed at once (the file is created empty at start);
+//                    with --ports above 1, one file per port: FILE.<port>
+//   --port-file FILE written (atomically, one decimal port and "\n" per port) once the server
+//                    listens: wait for it
 //   --lifetime-ms N  exits after N ms (default: runs until SIGTERM or SIGINT)
 //   --command-ms N   every command takes N ms to run before its answer goes out; nothing is read
 //                    from the connection meanwhile (default 0)
+//   --pause-after N[,N...], --pause-ms N
+//                    after answering the Nth command of a connection, the server stalls for
+//                    --pause-ms (default 450) ms, as a game server does in a garbage collection or a
+//                    lag spike: it reads nothing meanwhile, and what the client sends waits in the
+//                    socket's kernel buffer, to be read together by the next read
 //   --long-every K, --long-chars N
 //                    the answer to every Kth command gets a blank and N Chinese characters more
 //                    (tests/rcon/fake_answers.h; default: none)
@@ -39,14 +48,19 @@
 //     oversized  after --after N commands answered, the next answer has a length field of 0x7FFFFFF0
 //     flood      the answer to a command never ends: 4096-character packets of its id until the
 //                client goes
+//     empty      the answer to a command never ends: an empty packet of its id every 10 ms until
+//                the client goes (a broken plug-in seen in the field)
 //     unaccepting  listens but never accepts: its queue is full, so a connect hangs until the
 //                client gives up
 //   Except in ignore mode, any other packet type is answered like a real server does:
 //   "Unknown request <type in hex>" with the packet's id. A client packet longer than 1446 body
 //   bytes closes the connection.
 //
-// Prints "listening on 127.0.0.1:<port>" to stdout. Serves any number of connections at once,
-// one thread each; the log keeps the order in which packets arrived.
+// Prints "listening on 127.0.0.1:<port>" to stdout for each port. Serves any number of
+// connections at once, one thread each; the log keeps the order in which packets arrived.
+// Whatever a connection's thread is doing (running a command, stalling), it reads nothing, and
+// the next read takes what the kernel holds by then: the fake gives the client no more grace
+// than a real server does.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -81,6 +95,7 @@ enum class Mode {
     Malformed,
     Oversized,
     Flood,
+    Empty,
     Unaccepting
 };
 
@@ -96,6 +111,9 @@ struct Options {
     int longEvery = 0;
     int longChars = 0;
     long lifetimeMs = 0;
+    int ports = 1;
+    std::vector<int> pauseAfter;  // command numbers, from 1
+    int pauseMs = 450;
 };
 
 // The vanilla console thread's read buffer, and the longest body a client may send.
@@ -103,7 +121,6 @@ constexpr std::size_t kConsoleRead = 1460;
 constexpr std::int32_t kMaxClientLength = 1446 + 10;
 
 std::mutex logMutex;
-FILE* logFile = nullptr;
 
 void appendInt32(std::string& out, std::int32_t value) {
     const auto bits = static_cast<std::uint32_t>(value);
@@ -145,7 +162,7 @@ bool readAll(int fd, unsigned char* into, std::size_t size) {
     return true;
 }
 
-void logBody(const std::string& body) {
+void logBody(FILE* logFile, const std::string& body) {
     if (!logFile) return;
     std::lock_guard<std::mutex> lock(logMutex);
     std::fwrite(body.data(), 1, body.size(), logFile);
@@ -295,6 +312,9 @@ bool answer(int fd, const Options& options, std::int32_t id, const std::string& 
         while (writeAll(fd, piece)) {}
         return false;
     }
+    case Mode::Empty:
+        while (writeAll(fd, packet(id, 0, ""))) pause(10);
+        return false;
     default:
         break;
     }
@@ -331,7 +351,14 @@ std::optional<Received> readAsConsole(int fd) {
     return Received{readInt32(buffer + 4), readInt32(buffer + 8), std::string(text, strnlen(text, room))};
 }
 
-void serve(int fd, const Options& options) {
+bool pausesAfter(const Options& options, int answered) {
+    for (const int n : options.pauseAfter) {
+        if (n == answered) return true;
+    }
+    return false;
+}
+
+void serve(int fd, const Options& options, FILE* log) {
     const bool console = options.mode == Mode::Console;
     bool loggedIn = false;
     int answered = 0;
@@ -346,9 +373,10 @@ void serve(int fd, const Options& options) {
             if (!console) break;  // a stream server drops such a client
             if (!writeAll(fd, packet(-1, 2, ""))) break;
         } else if (type == 2) {
-            logBody(body);
+            logBody(log, body);
             if (!answer(fd, options, id, body, answered)) break;
             ++answered;
+            if (pausesAfter(options, answered)) pause(options.pauseMs);
         } else if (!loggedIn && !console) {
             break;
         } else if (options.mode != Mode::Ignore) {
@@ -375,7 +403,8 @@ std::optional<Mode> modeNamed(const std::string& name) {
         {"normal", Mode::Normal}, {"console", Mode::Console},     {"proxy", Mode::Proxy},
         {"ignore", Mode::Ignore}, {"split", Mode::Split},         {"refuse", Mode::Refuse},
         {"slow", Mode::Slow},     {"close", Mode::Close},         {"malformed", Mode::Malformed},
-        {"flood", Mode::Flood},   {"oversized", Mode::Oversized}, {"unaccepting", Mode::Unaccepting}};
+        {"flood", Mode::Flood},   {"oversized", Mode::Oversized}, {"unaccepting", Mode::Unaccepting},
+        {"empty", Mode::Empty}};
     for (const auto& [text, mode] : modes) {
         if (name == text) return mode;
     }
@@ -414,7 +443,17 @@ Options parse(int argc, char** argv) {
             options.longChars = std::atoi(value.c_str());
         else if (name == "--lifetime-ms")
             options.lifetimeMs = std::atol(value.c_str());
-        else if (name == "--mode") {
+        else if (name == "--ports")
+            options.ports = std::atoi(value.c_str());
+        else if (name == "--pause-ms")
+            options.pauseMs = std::atoi(value.c_str());
+        else if (name == "--pause-after") {
+            for (std::size_t at = 0; at < value.size();) {
+                options.pauseAfter.push_back(std::atoi(value.c_str() + at));
+                const std::size_t comma = value.find(',', at);
+                at = comma == std::string::npos ? value.size() : comma + 1;
+            }
+        } else if (name == "--mode") {
             const std::optional<Mode> mode = modeNamed(value);
             if (!mode) usage(("unknown mode " + value).c_str());
             options.mode = *mode;
@@ -423,43 +462,69 @@ Options parse(int argc, char** argv) {
         }
     }
     if (options.port < 0 || options.port > 65535) usage("--port N is required (0 picks a free port)");
+    if (options.ports < 1 || options.ports > 4096) usage("--ports K takes 1 to 4096");
     return options;
+}
+
+struct Listener {
+    int fd = -1;
+    unsigned port = 0;
+    FILE* log = nullptr;
+};
+
+Listener listen(const Options& options, int index) {
+    Listener listener;
+    listener.fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int yes = 1;
+    ::setsockopt(listener.fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(options.port == 0 ? 0 : options.port + index));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const int backlog = options.mode == Mode::Unaccepting ? 0 : 64;
+    if (::bind(listener.fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener.fd, backlog) != 0) {
+        std::perror("fake_rcon_server: listen");
+        std::exit(1);
+    }
+    socklen_t size = sizeof address;
+    ::getsockname(listener.fd, reinterpret_cast<sockaddr*>(&address), &size);
+    listener.port = ntohs(address.sin_port);
+    if (options.mode == Mode::Unaccepting) fillQueue(address);
+    if (!options.logPath.empty()) {
+        const std::string path =
+            options.ports == 1 ? options.logPath : options.logPath + "." + std::to_string(listener.port);
+        listener.log = std::fopen(path.c_str(), "wb");
+        if (!listener.log) usage(("cannot write " + path).c_str());
+    }
+    return listener;
+}
+
+void acceptLoop(Listener listener, const Options& options) {
+    const int yes = 1;
+    for (;;) {
+        const int client = ::accept(listener.fd, nullptr, nullptr);
+        if (client < 0) continue;
+        ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+        std::thread(serve, client, std::cref(options), listener.log).detach();
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const Options options = parse(argc, argv);
-    if (!options.logPath.empty()) {
-        logFile = std::fopen(options.logPath.c_str(), "wb");
-        if (!logFile) usage(("cannot write " + options.logPath).c_str());
-    }
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int yes = 1;
-    ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(options.port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const int backlog = options.mode == Mode::Unaccepting ? 0 : 64;
-    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener, backlog) != 0) {
-        std::perror("fake_rcon_server: listen");
-        return 1;
-    }
-    socklen_t size = sizeof address;
-    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
-    const unsigned port = ntohs(address.sin_port);
-    if (options.mode == Mode::Unaccepting) fillQueue(address);
+    static const Options options = parse(argc, argv);
+    std::vector<Listener> listeners;
+    for (int i = 0; i < options.ports; ++i) listeners.push_back(listen(options, i));
     if (!options.portFile.empty()) {
         const std::string temporary = options.portFile + ".tmp";
         FILE* file = std::fopen(temporary.c_str(), "w");
         if (!file) usage(("cannot write " + options.portFile).c_str());
-        std::fprintf(file, "%u\n", port);
+        for (const Listener& listener : listeners) std::fprintf(file, "%u\n", listener.port);
         std::fclose(file);
         std::rename(temporary.c_str(), options.portFile.c_str());
     }
-    std::printf("listening on 127.0.0.1:%u\n", port);
+    for (const Listener& listener : listeners) std::printf("listening on 127.0.0.1:%u\n", listener.port);
     std::fflush(stdout);
     if (options.lifetimeMs > 0) {
         std::thread([ms = options.lifetimeMs] {
@@ -470,10 +535,7 @@ int main(int argc, char** argv) {
     if (options.mode == Mode::Unaccepting) {
         for (;;) pause(1000);
     }
-    for (;;) {
-        const int client = ::accept(listener, nullptr, nullptr);
-        if (client < 0) continue;
-        ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-        std::thread(serve, client, std::cref(options)).detach();
-    }
+    for (std::size_t i = 1; i < listeners.size(); ++i)
+        std::thread(acceptLoop, listeners[i], std::cref(options)).detach();
+    acceptLoop(listeners[0], options);
 }

@@ -37,10 +37,14 @@ FakeServer::FakeServer(std::vector<std::string> options) {
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
     EXPECT_EQ(::posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), environ), 0);
-    for (int i = 0; i < 500 && port_ == 0; ++i) {
+    // The file appears whole (written beside it, then renamed) once every port listens.
+    std::string ports;
+    for (int i = 0; i < 500 && ports.empty(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        port_ = static_cast<std::uint16_t>(std::atoi(readFile(portFile).c_str()));
+        ports = readFile(portFile);
     }
+    std::istringstream lines(ports);
+    for (int port = 0; lines >> port;) ports_.push_back(static_cast<std::uint16_t>(port));
     std::remove(portFile.c_str());
 }
 
@@ -48,6 +52,7 @@ FakeServer::~FakeServer() {
     ::kill(pid_, SIGTERM);
     ::waitpid(pid_, nullptr, 0);
     std::remove(log_.c_str());
+    for (const std::uint16_t port : ports_) std::remove((log_ + "." + std::to_string(port)).c_str());
 }
 
 }  // namespace rcon_test

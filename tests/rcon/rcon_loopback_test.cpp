@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bridge/posix_rcon_transport.h"
+#include "bridge/rcon_report.h"
 #include "bridge/rcon_runner.h"
 #include "bridge/rcon_session.h"
 #include "tests/rcon/fake_answers.h"
@@ -24,18 +25,30 @@ using rcon_test::FakeServer;
 
 const bridge::GbkConverter kNoGbk{};
 
-bridge::RconResult deliver(std::uint16_t port, const std::vector<std::string>& lines, int timeoutMs = 3000,
-                           const std::atomic<bool>& cancel = std::atomic<bool>{false}) {
+// A run's result with the answers it gave, in order.
+struct Delivered : bridge::RconResult {
+    std::vector<std::string> responses;
+    std::vector<bool> cut;
+};
+
+Delivered deliver(std::uint16_t port, const std::vector<std::string>& lines, int timeoutMs = 3000,
+                  const std::atomic<bool>& cancel = std::atomic<bool>{false}) {
     PosixTransport transport;
     const bridge::RconEndpoint server{"127.0.0.1", port, "pw", bridge::ServerEncoding::Utf8, timeoutMs};
-    return bridge::runRcon(transport, server, lines, cancel, {}, kNoGbk);
+    Delivered delivered;
+    static_cast<bridge::RconResult&>(delivered) = bridge::runRcon(transport, server, lines, cancel, {}, kNoGbk,
+                                                                  [&](std::size_t, std::string_view text, bool cut) {
+                                                                      delivered.responses.emplace_back(text);
+                                                                      delivered.cut.push_back(cut);
+                                                                  });
+    return delivered;
 }
 
 const std::vector<std::string> kLines = {"rpgitem 剑 create", "rpgitem 剑 display &a绿色的剑", "rpgitem 剑 give"};
 
 TEST(RconLoopback, EveryLineArrivesInOrder) {
     FakeServer server({});
-    const bridge::RconResult result = deliver(server.port(), kLines);
+    const Delivered result = deliver(server.port(), kLines);
     ASSERT_FALSE(result.error) << result.error->message;
     EXPECT_EQ(result.responses.back(), "ok: rpgitem 剑 give");
     EXPECT_EQ(server.log(), "rpgitem 剑 create\nrpgitem 剑 display &a绿色的剑\nrpgitem 剑 give\n");
@@ -43,7 +56,7 @@ TEST(RconLoopback, EveryLineArrivesInOrder) {
 
 TEST(RconLoopback, SplitAnswersAreJoined) {
     FakeServer server({"--mode", "split"});
-    const bridge::RconResult result = deliver(server.port(), kLines);
+    const Delivered result = deliver(server.port(), kLines);
     ASSERT_FALSE(result.error) << result.error->message;
     EXPECT_EQ(result.responses[1], "ok: " + kLines[1] + " " + std::string(9000, 'x'));
 }
@@ -64,7 +77,7 @@ TEST(RconLoopback, EachMisbehaviourHasItsFailure) {
     };
     for (const Case& c : cases) {
         FakeServer server(c.options);
-        const bridge::RconResult result = deliver(server.port(), kLines, 300);
+        const Delivered result = deliver(server.port(), kLines, 300);
         ASSERT_TRUE(result.error) << c.options[1];
         EXPECT_EQ(result.error->kind, c.kind) << c.options[1] << ": " << result.error->message;
         EXPECT_EQ(result.error->line, c.line) << c.options[1];
@@ -78,7 +91,7 @@ TEST(RconLoopback, AClosedPortIsRefused) {
         FakeServer server({});
         port = server.port();
     }
-    const bridge::RconResult result = deliver(port, kLines);
+    const Delivered result = deliver(port, kLines);
     ASSERT_TRUE(result.error);
     EXPECT_EQ(result.error->kind, RconFailure::Refused);
 }
@@ -86,7 +99,7 @@ TEST(RconLoopback, AClosedPortIsRefused) {
 TEST(RconLoopback, TenServersAtOnceEachGetEveryLine) {
     std::vector<std::unique_ptr<FakeServer>> servers;
     for (int i = 0; i < 10; ++i) servers.push_back(std::make_unique<FakeServer>(std::vector<std::string>{}));
-    std::vector<bridge::RconResult> results(servers.size());
+    std::vector<Delivered> results(servers.size());
     std::vector<std::thread> runs;
     for (std::size_t i = 0; i < servers.size(); ++i) {
         runs.emplace_back([&, i] { results[i] = deliver(servers[i]->port(), kLines); });
@@ -122,13 +135,13 @@ std::string logOf(const std::vector<std::string>& lines) {
 const std::vector<std::vector<std::string>> kKinds = {
     {"--mode", "console", "--command-ms", "2"}, {"--mode", "proxy"}, {"--mode", "ignore"}};
 
-void expectWhole(const bridge::RconResult& result, const std::vector<std::string>& lines, const std::string& log,
-                 const std::string& kind) {
+void expectWhole(const bridge::RconResult& result, const std::vector<std::string>& responses,
+                 const std::vector<std::string>& lines, const std::string& log, const std::string& kind) {
     ASSERT_FALSE(result.error) << kind << ": " << result.error->message;
     EXPECT_EQ(log, logOf(lines)) << kind << ": every line once, in order";
-    ASSERT_EQ(result.responses.size(), lines.size()) << kind;
+    ASSERT_EQ(responses.size(), lines.size()) << kind;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        ASSERT_EQ(result.responses[i], fake_rcon::answerTo(lines[i], static_cast<int>(i) + 1, kLongEvery, kLongChars))
+        ASSERT_EQ(responses[i], fake_rcon::answerTo(lines[i], static_cast<int>(i) + 1, kLongEvery, kLongChars))
             << kind << " line " << i + 1;
     }
 }
@@ -140,13 +153,15 @@ TEST(RconLoopback, EveryKindOfServerTakesALongItemWithLongChineseAnswers) {
         options.insert(options.end(), kLongOptions.begin(), kLongOptions.end());
         servers.push_back(std::make_unique<FakeServer>(options));
     }
-    std::vector<bridge::RconResult> results(servers.size());
+    std::vector<Delivered> results(servers.size());
     std::vector<std::thread> runs;
     for (std::size_t i = 0; i < servers.size(); ++i) {
         runs.emplace_back([&, i] { results[i] = deliver(servers[i]->port(), lines); });
     }
     for (std::thread& run : runs) run.join();
-    for (std::size_t i = 0; i < servers.size(); ++i) expectWhole(results[i], lines, servers[i]->log(), kKinds[i][1]);
+    for (std::size_t i = 0; i < servers.size(); ++i) {
+        expectWhole(results[i], results[i].responses, lines, servers[i]->log(), kKinds[i][1]);
+    }
 }
 
 TEST(RconLoopback, TenServersOfMixedKindsInOneRun) {
@@ -162,17 +177,48 @@ TEST(RconLoopback, TenServersOfMixedKindsInOneRun) {
         entry.endpoint = {"127.0.0.1", servers.back()->port(), "pw", bridge::ServerEncoding::Utf8, 3000};
         entries.push_back(entry);
     }
-    bridge::ConcurrentRconRun run(entries, lines, [] { return std::make_unique<PosixTransport>(); }, kNoGbk, {});
+    bridge::AnswerLog answers(entries.size(), bridge::kMaxAnswersKept);
+    bridge::ConcurrentRconRun run(
+        entries, lines, [] { return std::make_unique<PosixTransport>(); }, kNoGbk, {},
+        [&](std::size_t server, std::size_t line, std::string_view text, bool cut) {
+            answers.add(server, line, text, cut);
+        });
     while (!run.finished()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const std::vector<bridge::ServerRunState> states = run.states();
     for (std::size_t i = 0; i < servers.size(); ++i) {
-        expectWhole(states[i].result, lines, servers[i]->log(), entries[i].name + " " + kKinds[i % kKinds.size()][1]);
+        std::vector<std::string> responses;
+        for (const bridge::AnswerLog::Kept& kept : answers.of(i)) responses.push_back(kept.text);
+        expectWhole(states[i].result, responses, lines, servers[i]->log(),
+                    entries[i].name + " " + kKinds[i % kKinds.size()][1]);
+    }
+}
+
+TEST(RconLoopback, TwoHundredGameServersInOneRunEachRunEveryLineInOrder) {
+    FakeServer servers({"--ports", "200", "--mode", "console"});
+    ASSERT_EQ(servers.ports().size(), 200u);
+    std::vector<bridge::ServerEntry> entries;
+    for (const std::uint16_t port : servers.ports()) {
+        bridge::ServerEntry entry;
+        entry.name = "服务器" + std::to_string(port);
+        entry.endpoint = {"127.0.0.1", port, "pw", bridge::ServerEncoding::Utf8, 10000};
+        entries.push_back(entry);
+    }
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 10; ++i) lines.push_back("rpgitem 剑 lore 第" + std::to_string(i) + "行");
+    bridge::ConcurrentRconRun run(entries, lines, [] { return std::make_unique<PosixTransport>(); }, kNoGbk, {});
+    while (!run.finished()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::vector<bridge::ServerRunState> states = run.states();
+    const std::string report = bridge::runReport(entries, lines, states, nullptr);
+    EXPECT_NE(report.find("200 台全部成功，0 台失败"), std::string::npos) << report.substr(0, 2000);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_FALSE(states[i].result.error) << entries[i].name << ": " << states[i].result.error->message;
+        EXPECT_EQ(servers.log(entries[i].endpoint.port), logOf(lines)) << entries[i].name;
     }
 }
 
 TEST(RconLoopback, AFloodingServerIsCutAtTheCapAndStopped) {
     FakeServer server({"--mode", "flood"});
-    const bridge::RconResult result = deliver(server.port(), kLines, 500);
+    const Delivered result = deliver(server.port(), kLines, 500);
     ASSERT_TRUE(result.error);
     EXPECT_EQ(result.error->kind, RconFailure::Timeout);
     EXPECT_EQ(result.error->line, 1u);
@@ -183,6 +229,47 @@ TEST(RconLoopback, AFloodingServerIsCutAtTheCapAndStopped) {
     EXPECT_EQ(server.log(), kLines[0] + "\n") << "nothing after the flooded line";
 }
 
+TEST(RconLoopback, AGameServerThatStallsLongerThanAnyQuietPeriodRunsEveryLine) {
+    // A game server that stalls 450 ms after its 10th and 25th command, and
+    // one that stalls 1 s after every 7th: the end marker waits in its
+    // buffer meanwhile, and nothing may join it there.
+    const std::vector<std::vector<std::string>> stalls = {{"--pause-after", "10,25", "--pause-ms", "450"},
+                                                          {"--pause-after", "7,14,21,28,35,42", "--pause-ms", "1000"}};
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 44; ++i) lines.push_back("rpgitem 剑 lore 第" + std::to_string(i) + "行");
+    for (const std::vector<std::string>& stall : stalls) {
+        std::vector<std::string> options = {"--mode", "console", "--command-ms", "2"};
+        options.insert(options.end(), stall.begin(), stall.end());
+        FakeServer server(options);
+        const Delivered result = deliver(server.port(), lines);
+        ASSERT_FALSE(result.error) << stall[1] << ": " << result.error->message;
+        EXPECT_EQ(result.linesRun, lines.size()) << stall[1];
+        EXPECT_EQ(server.log(), logOf(lines)) << stall[1] << ": every line once, in order";
+    }
+}
+
+TEST(RconLoopback, AnAnswerThatNeverEndsIsCutAtTheLinesTimeout) {
+    FakeServer server({"--mode", "empty"});
+    const Delivered result = deliver(server.port(), kLines, 500);
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->kind, RconFailure::Timeout) << result.error->message;
+    EXPECT_EQ(result.error->line, 1u);
+    EXPECT_EQ(result.linesRun, 1u) << "its answer began";
+    EXPECT_EQ(server.log(), kLines[0] + "\n") << "nothing after the endless answer";
+}
+
+TEST(RconLoopback, OneProcessServesManyPortsEachWithItsOwnLog) {
+    FakeServer servers({"--ports", "3", "--mode", "console"});
+    ASSERT_EQ(servers.ports().size(), 3u);
+    for (const std::uint16_t port : servers.ports()) {
+        const Delivered result = deliver(port, {"rpgitem 剑 lore " + std::to_string(port)});
+        ASSERT_FALSE(result.error) << port << ": " << result.error->message;
+    }
+    for (const std::uint16_t port : servers.ports()) {
+        EXPECT_EQ(servers.log(port), "rpgitem 剑 lore " + std::to_string(port) + "\n");
+    }
+}
+
 TEST(RconLoopback, CancelEndsAConnectThatIsNeverAnswered) {
     FakeServer server({"--mode", "unaccepting"});
     std::atomic<bool> cancel{false};
@@ -191,11 +278,11 @@ TEST(RconLoopback, CancelEndsAConnectThatIsNeverAnswered) {
         cancel = true;
     });
     // The timeout is far longer than the test's: only the cancel ends the connect.
-    const bridge::RconResult result = deliver(server.port(), kLines, 600000, cancel);
+    const Delivered result = deliver(server.port(), kLines, 600000, cancel);
     canceller.join();
     ASSERT_TRUE(result.error);
     EXPECT_EQ(result.error->kind, RconFailure::Cancelled) << result.error->message;
-    EXPECT_EQ(result.linesSent, 0u);
+    EXPECT_EQ(result.linesRun, 0u);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "bridge/win32_game_platform.h"
 #include "tests/win32/modal_watch.h"
 #include "tests/win32/window_fixture.h"
-#include "ui/delivery_handler.h"
+#include "ui/servers/delivery_handler.h"
 #include "ui/win_text.h"
 
 using namespace ui;

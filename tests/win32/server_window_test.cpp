@@ -23,10 +23,10 @@
 #include "tests/win32/window_fixture.h"
 #include "ui/file_dialogs.h"
 #include "ui/information_box.h"
-#include "ui/run_result_view.h"
-#include "ui/server_commands.h"
-#include "ui/server_delivery.h"
-#include "ui/servers_dialog.h"
+#include "ui/servers/run_result_view.h"
+#include "ui/servers/server_commands.h"
+#include "ui/servers/server_delivery.h"
+#include "ui/servers/servers_dialog.h"
 #include "ui/win_text.h"
 
 using namespace ui;
@@ -286,6 +286,35 @@ TEST_F(ServerCommandsTest, SendsEveryLineToEveryEnabledServerAndShowsTheResult) 
     EXPECT_NE(report.find("    ok: rpgitem a give\r\n"), std::string::npos) << report;
     EXPECT_NE(report.find("RCON 密码错误"), std::string::npos) << report;
     EXPECT_TRUE(GetWindowLongW(GetDlgItem(view, kRunResultTextId), GWL_STYLE) & ES_READONLY);
+}
+
+std::vector<std::string> questions;
+bool answerToQuestions = false;
+bool recordQuestion(std::string_view text) {
+    questions.emplace_back(text);
+    return answerToQuestions;
+}
+
+TEST_F(ServerCommandsTest, ALineANetworkMaySplitIsNamedInAQuestionBeforeAnythingIsSent) {
+    installServerCommands(*window_);
+    writeServers("[一]\r\nhost=one\r\npassword=pw\r\n");
+    const std::string longLine = "rpgitem a lore " + std::string(1400, 'x');
+    setText("编辑框1", "/rpgitem a create\r\n/" + longLine + "\r\n");
+    const ConfirmBox previous = replaceConfirmBox(recordQuestion);
+    for (const bool send : {false, true}) {
+        questions.clear();
+        answerToQuestions = send;
+        sendCommand(ServerCommand::SendToServers);
+        ASSERT_TRUE(waitForRunEnd());
+        ASSERT_EQ(questions.size(), 1u) << send;
+        EXPECT_NE(questions[0].find("第2条（1429 字节）指令发送时的数据包超过 1400 字节"), std::string::npos)
+            << questions[0];
+        EXPECT_NE(questions[0].find("仍要发送吗"), std::string::npos) << questions[0];
+        const std::vector<std::string> expected =
+            send ? std::vector<std::string>{"rpgitem a create", longLine} : std::vector<std::string>{};
+        EXPECT_EQ(servers_.commands["one"], expected) << send;
+    }
+    replaceConfirmBox(previous);
 }
 
 std::vector<std::wstring> chosenFiles;

@@ -15,9 +15,9 @@
 #include "tests/win32/screenshot.h"
 #include "tests/win32/window_fixture.h"
 #include "ui/information_box.h"
-#include "ui/run_result_view.h"
-#include "ui/server_delivery.h"
-#include "ui/servers_dialog.h"
+#include "ui/servers/run_result_view.h"
+#include "ui/servers/server_delivery.h"
+#include "ui/servers/servers_dialog.h"
 #include "ui/win_text.h"
 
 using namespace ui;

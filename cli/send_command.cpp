@@ -1,6 +1,7 @@
-// send: every item, file after file, to every chosen server at once (one
-// thread per server, as the window's run), with progress on stderr and one
-// result line per server and item.
+// send: every item, file after file, to every chosen server at once (the
+// window's run and its pool of workers), with progress on stderr, each
+// answer on stdout as it comes with --answers, and one result line per
+// server and item.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -10,8 +11,8 @@
 
 #include "bridge/rcon_report.h"
 #include "bridge/rcon_runner.h"
-#include "tools/rpgitem/cli.h"
-#include "tools/rpgitem/platform.h"
+#include "cli/cli.h"
+#include "cli/platform.h"
 
 namespace rpgitem {
 namespace {
@@ -35,7 +36,7 @@ struct Servers {
 };
 
 std::string serverLabel(const bridge::ServerEntry& server) {
-    return "服务器「" + server.name + "」(" + server.endpoint.host + ":" + std::to_string(server.endpoint.port) + ")";
+    return "服务器「" + server.name + "」(" + bridge::endpointLabel(server.endpoint) + ")";
 }
 
 Servers readServers(const std::string& path, const std::vector<std::string>& names) {
@@ -45,6 +46,10 @@ Servers readServers(const std::string& path, const std::vector<std::string>& nam
         return servers;
     }
     const FileBytes file = readFileBytes(path, kMaxServersFile);
+    if (file.tooLarge) {
+        reportProblem(path, "服务器列表文件超过 4 MB，不像是服务器列表，没有读取");
+        return servers;
+    }
     if (!file.bytes) {
         reportProblem(path, "无法读取服务器列表文件：" + file.problem);
         return servers;
@@ -76,6 +81,7 @@ Servers readServers(const std::string& path, const std::vector<std::string>& nam
         reportProblem(path, "服务器列表中没有启用的服务器，什么也没有发送");
         return servers;
     }
+    for (const std::string& repeat : bridge::leaveOutRepeats(servers.chosen)) writeError("警告：" + repeat + "\n");
     servers.ok = true;
     return servers;
 }
@@ -86,28 +92,26 @@ class Progress {
 public:
     explicit Progress(std::size_t itemCount) : terminal_(errorIsTerminal()), items_(itemCount) {}
 
-    void show(std::size_t item, const Item& current, const std::vector<bridge::ServerEntry>& servers,
-              const std::vector<bridge::ServerRunState>& states) {
+    void show(std::size_t item, const Item& current, const bridge::ConcurrentRconRun& run) {
         if (terminal_) {
-            std::size_t done = 0;
-            for (const bridge::ServerRunState& s : states) done += s.finished ? current.lines.size() : s.linesDone;
-            const std::size_t total = std::max<std::size_t>(1, current.lines.size() * states.size());
+            const bridge::RunProgress progress = run.progress();
+            const std::size_t total = std::max<std::size_t>(1, progress.lines);
             const std::size_t filled =
-                std::min<std::size_t>(kBarWidth, (item * total + done) * kBarWidth / (items_ * total));
+                std::min<std::size_t>(kBarWidth, (item * total + progress.linesRun) * kBarWidth / (items_ * total));
             writeError("\r[" + std::string(filled, '#') + std::string(kBarWidth - filled, ' ') + "] 物品 " +
                        std::to_string(item + 1) + "/" + std::to_string(items_) + " " + current.path + "：" +
-                       bridge::runProgressText(states, current.lines.size()) + "\x1B[K");
+                       bridge::runProgressText(progress) + "\x1B[K");
             return;
         }
         if (item != item_) {
             item_ = item;
-            shown_.assign(states.size(), false);
+            shown_ = 0;
         }
-        for (std::size_t i = 0; i < states.size(); ++i) {
-            if (!states[i].finished || shown_[i]) continue;
-            shown_[i] = true;
+        for (const std::size_t server : run.finishedSince(shown_)) {
+            ++shown_;
             writeError("[" + std::to_string(item + 1) + "/" + std::to_string(items_) + "] " + current.path + " → " +
-                       serverLabel(servers[i]) + "：" + (states[i].result.error ? "失败" : "完成") + "\n");
+                       serverLabel(run.servers()[server]) + "：" + (run.state(server).result.error ? "失败" : "完成") +
+                       "\n");
         }
     }
     void end() {
@@ -118,20 +122,48 @@ private:
     bool terminal_;
     std::size_t items_;
     std::size_t item_ = static_cast<std::size_t>(-1);
-    std::vector<bool> shown_;  // per server: its end of the current item was shown
+    std::size_t shown_ = 0;  // servers whose end of the current item was shown
 };
+
+// --answers: each answer to stdout as it comes, every line of it marked with
+// the server, the item and the line number.
+void printAnswer(const bridge::ServerEntry& server, const Item& item, std::size_t line, std::string_view text,
+                 bool cut) {
+    static std::mutex printing;
+    const std::string mark = serverLabel(server) + " " + item.path + " 第" + std::to_string(line) + "条回应：";
+    std::string out;
+    const std::string shown = bridge::displayableResponse(text);
+    std::size_t from = 0;
+    for (std::size_t at; (at = shown.find("\r\n", from)) != std::string::npos; from = at + 2) {
+        out += mark + shown.substr(from, at - from) + "\n";
+    }
+    out += mark + shown.substr(from) + "\n";
+    if (cut) out += mark + bridge::kCutNote + "\n";
+    std::lock_guard lock(printing);
+    writeOut(out);
+}
 
 // One item to every server; the servers' states when all have finished.
 std::vector<bridge::ServerRunState> sendItem(std::size_t index, const Item& item,
-                                             const std::vector<bridge::ServerEntry>& servers, Progress& progress) {
+                                             const std::vector<bridge::ServerEntry>& servers, Progress& progress,
+                                             bool showAnswers) {
     std::mutex mutex;
     std::condition_variable changed;
     bool dirty = true;
-    bridge::ConcurrentRconRun run(servers, item.lines, newTransport, gbkConverter(), [&] {
-        std::lock_guard lock(mutex);
-        dirty = true;
-        changed.notify_one();
-    });
+    bridge::ConcurrentRconRun::AnswerSink answers;
+    if (showAnswers) {
+        answers = [&](std::size_t server, std::size_t line, std::string_view text, bool cut) {
+            printAnswer(servers[server], item, line, text, cut);
+        };
+    }
+    bridge::ConcurrentRconRun run(
+        servers, item.lines, newTransport, gbkConverter(),
+        [&] {
+            std::lock_guard lock(mutex);
+            dirty = true;
+            changed.notify_one();
+        },
+        answers);
     while (!run.finished()) {
         {
             std::unique_lock lock(mutex);
@@ -139,15 +171,14 @@ std::vector<bridge::ServerRunState> sendItem(std::size_t index, const Item& item
             dirty = false;
         }
         if (interrupted && !run.cancelled()) run.cancel();
-        progress.show(index, item, servers, run.states());
+        progress.show(index, item, run);
     }
-    std::vector<bridge::ServerRunState> states = run.states();
-    progress.show(index, item, servers, states);
-    return states;
+    progress.show(index, item, run);
+    return run.states();
 }
 
 std::string resultLine(const bridge::ServerEntry& server, const Item& item, const bridge::ServerRunState& state) {
-    std::string line = serverLabel(server) + " " + item.path + "：已发送 " + std::to_string(state.result.linesSent) +
+    std::string line = serverLabel(server) + " " + item.path + "：已发送 " + std::to_string(state.result.linesRun) +
                        "/" + std::to_string(item.lines.size()) + " 行";
     if (state.result.error) line += "；" + state.result.error->message;
     return line + "\n";
@@ -156,7 +187,8 @@ std::string resultLine(const bridge::ServerEntry& server, const Item& item, cons
 }  // namespace
 
 int sendCommand(const std::vector<std::string>& args) {
-    const ParsedArgs parsed = parseArgs(args, {"--dry-run"}, {"--servers", "--server"});
+    const ParsedArgs parsed =
+        parseArgs(args, {"--dry-run", "--answers", "--allow-long-lines"}, {"--servers", "--server"});
     if (!parsed.error.empty()) return usageError(parsed.error);
     if (parsed.operands.empty()) return usageError("send 需要至少一个物品文件");
     const std::vector<std::string> serversFiles = parsed.values("--servers");
@@ -183,6 +215,20 @@ int sendCommand(const std::vector<std::string>& args) {
         readServers(serversFiles.empty() ? defaultServersFile() : serversFiles[0], parsed.values("--server"));
     if (!servers.ok) return kExitFailed;
     if (items.empty()) return kExitFailed;
+    // Lines a real network may split are named before anything is sent.
+    bool longLines = false;
+    for (const Item& item : items) {
+        const std::vector<bridge::LongLine> found = bridge::longLines(item.lines, servers.chosen, gbkConverter());
+        if (found.empty()) continue;
+        longLines = true;
+        const std::string what = bridge::longLinesMessage(found);
+        if (parsed.has("--allow-long-lines")) {
+            writeError("警告：" + item.path + ": " + what + "\n");
+        } else {
+            reportProblem(item.path, what + "没有发送任何内容；确实要发送时请加 --allow-long-lines。");
+        }
+    }
+    if (longLines && !parsed.has("--allow-long-lines")) return kExitFailed;
 
     if (parsed.has("--dry-run")) {
         for (const Item& item : items) {
@@ -203,7 +249,7 @@ int sendCommand(const std::vector<std::string>& args) {
     Progress progress(items.size());
     std::vector<std::vector<bridge::ServerRunState>> results;
     for (std::size_t i = 0; i < items.size() && !interrupted; ++i) {
-        results.push_back(sendItem(i, items[i], servers.chosen, progress));
+        results.push_back(sendItem(i, items[i], servers.chosen, progress, parsed.has("--answers")));
     }
     progress.end();
     for (std::size_t s = 0; s < servers.chosen.size(); ++s) {

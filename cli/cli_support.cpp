@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "tools/rpgitem/cli.h"
-#include "tools/rpgitem/platform.h"
+#include "cli/cli.h"
+#include "cli/platform.h"
 
 namespace rpgitem {
 

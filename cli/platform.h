@@ -17,7 +17,8 @@ namespace rpgitem {
 
 struct FileBytes {
     std::optional<std::string> bytes;
-    std::string problem;  // a Chinese sentence; empty when the bytes were read
+    std::string problem;    // a Chinese sentence; empty when the bytes were read
+    bool tooLarge = false;  // above the limit: the caller may name what such a file is not
 };
 
 // The whole file; one above `maxBytes` is refused before reading.

@@ -1,4 +1,4 @@
-#include "ui/server_delivery.h"
+#include "ui/servers/server_delivery.h"
 
 #include <commctrl.h>
 #include <shlwapi.h>
@@ -19,7 +19,7 @@
 #include "ui/form_controls.h"
 #include "ui/information_box.h"
 #include "ui/item_file_session.h"
-#include "ui/run_result_view.h"
+#include "ui/servers/run_result_view.h"
 #include "ui/tool_window.h"
 #include "ui/win_text.h"
 
@@ -42,10 +42,13 @@ struct ActiveRun {
     HWND owner = nullptr;
     HWND progress = nullptr;
     std::vector<std::string> problems;  // text of the servers file that belongs to no server
+    std::vector<std::string> repeats;   // servers left out: their address is listed before
     std::vector<bridge::ServerEntry> servers;
     std::vector<ItemToSend> items;
     std::size_t current = 0;                                    // the item being sent
     std::vector<std::vector<bridge::ServerRunState>> finished;  // per item sent
+    // Per item begun: its answers, as they come, within the run's budget.
+    std::vector<std::unique_ptr<bridge::AnswerLog>> answers;
     // Set when a change is posted, cleared when it is read: at most one
     // message waits in the queue however fast the servers answer.
     std::atomic<bool> changePosted{false};
@@ -65,20 +68,18 @@ void cancelRun() {
 }
 
 void showProgress() {
-    const auto states = active->run->states();
-    const std::size_t lineCount = active->run->lines().size();
+    const bridge::RunProgress progress = active->run->progress();
     const std::size_t itemCount = active->items.size();
-    std::string text = bridge::runProgressText(states, lineCount);
+    std::string text = bridge::runProgressText(progress);
     if (itemCount > 1) {
         text = "物品 " + std::to_string(active->current + 1) + "/" + std::to_string(itemCount) + "「" +
                active->items[active->current].name + "」：" + text;
     }
     setWindowText(GetDlgItem(active->progress, kSendProgressTextId), text);
-    // The bar counts what the text counts: the lines sent, item after item.
-    const bridge::RunProgress progress = bridge::runProgress(states, lineCount);
+    // The bar counts what the text counts: the lines run, item after item.
     const std::size_t itemSteps = kProgressSteps / std::max<std::size_t>(itemCount, 1);
     const std::size_t position =
-        active->current * itemSteps + (progress.lines ? progress.linesSent * itemSteps / progress.lines : itemSteps);
+        active->current * itemSteps + (progress.lines ? progress.linesRun * itemSteps / progress.lines : itemSteps);
     SendMessageW(GetDlgItem(active->progress, kSendProgressBarId), PBM_SETPOS, static_cast<WPARAM>(position), 0);
 }
 
@@ -89,8 +90,10 @@ std::string reportOf(const ActiveRun& run) {
         for (const std::string& problem : run.problems) report += "    " + problem + "\r\n";
         report += "\r\n";
     }
+    for (const std::string& repeat : run.repeats) report += "注意：" + repeat + "\r\n";
+    if (!run.repeats.empty()) report += "\r\n";
     if (run.items.size() == 1 && run.items[0].name.empty()) {
-        return report + bridge::runReport(run.servers, run.items[0].lines, run.finished[0]);
+        return report + bridge::runReport(run.servers, run.items[0].lines, run.finished[0], run.answers[0].get());
     }
     for (std::size_t i = 0; i < run.items.size(); ++i) {
         report += "物品「" + run.items[i].name + "」：";
@@ -98,7 +101,8 @@ std::string reportOf(const ActiveRun& run) {
             report += "已取消，没有发送\r\n\r\n";
             continue;
         }
-        report += "\r\n" + bridge::runReport(run.servers, run.items[i].lines, run.finished[i]) + "\r\n";
+        report +=
+            "\r\n" + bridge::runReport(run.servers, run.items[i].lines, run.finished[i], run.answers[i].get()) + "\r\n";
     }
     return report;
 }
@@ -107,11 +111,17 @@ std::string reportOf(const ActiveRun& run) {
 void startItem(ActiveRun& run) {
     ActiveRun* current = &run;
     HWND progress = run.progress;
-    run.run = std::make_unique<bridge::ConcurrentRconRun>(run.servers, run.items[run.current].lines, makeRconTransport,
-                                                          bridge::win32GbkConverter(), [current, progress] {
-                                                              if (!current->changePosted.exchange(true))
-                                                                  PostMessageW(progress, kRunChangedMessage, 0, 0);
-                                                          });
+    const std::size_t budget = run.answers.empty() ? bridge::kMaxAnswersKept : run.answers.back()->budgetLeft();
+    run.answers.push_back(std::make_unique<bridge::AnswerLog>(run.servers.size(), budget));
+    bridge::AnswerLog* answers = run.answers.back().get();
+    run.run = std::make_unique<bridge::ConcurrentRconRun>(
+        run.servers, run.items[run.current].lines, makeRconTransport, bridge::win32GbkConverter(),
+        [current, progress] {
+            if (!current->changePosted.exchange(true)) PostMessageW(progress, kRunChangedMessage, 0, 0);
+        },
+        [answers](std::size_t server, std::size_t line, std::string_view text, bool cut) {
+            answers->add(server, line, text, cut);
+        });
 }
 
 // Every server has finished the item: the next item, or the end of the run.
@@ -125,7 +135,8 @@ void finishItem() {
     }
     // The progress window goes, the result view comes.
     std::unique_ptr<ActiveRun> finished = std::move(active);
-    const std::string report = reportOf(*finished);
+    std::string report = reportOf(*finished);
+    finished->answers.clear();  // the report holds what is shown
     HWND progress = finished->progress;
     finished->progress = nullptr;
     DestroyWindow(progress);
@@ -180,6 +191,19 @@ HWND createProgressWindow(HWND owner) {
     return hwnd;
 }
 
+// Lines a real network may split: named in a question before anything is
+// sent; true to send them anyway.
+bool sendLongLines(const std::vector<ItemToSend>& items, const std::vector<bridge::ServerEntry>& servers) {
+    std::string named;
+    for (const ItemToSend& item : items) {
+        const std::vector<bridge::LongLine> found = bridge::longLines(item.lines, servers, bridge::win32GbkConverter());
+        if (found.empty()) continue;
+        named +=
+            (item.name.empty() ? "" : "物品「" + item.name + "」：") + bridge::longLinesMessage(found) + "\r\n\r\n";
+    }
+    return named.empty() || confirm("『Qelvo』" + named + "仍要发送吗？");
+}
+
 // Starts a run of `items` to every enabled server, or says why it cannot.
 void startRun(EditorWindow& window, std::vector<ItemToSend> items) {
     bridge::ServersFile file = bridge::loadServersFile();
@@ -196,9 +220,12 @@ void startRun(EditorWindow& window, std::vector<ItemToSend> items) {
         showInformation(kNoEnabledServerMessage);
         return;
     }
+    std::vector<std::string> repeats = bridge::leaveOutRepeats(servers);
+    if (!sendLongLines(items, servers)) return;
     auto run = std::make_unique<ActiveRun>();
     run->owner = window.hwnd();
     run->problems = std::move(file.list.problems);
+    run->repeats = std::move(repeats);
     run->servers = std::move(servers);
     run->items = std::move(items);
     run->progress = createProgressWindow(window.hwnd());

@@ -1,4 +1,4 @@
-#include "ui/run_result_view.h"
+#include "ui/servers/run_result_view.h"
 
 #include "ui/form_controls.h"
 #include "ui/tool_window.h"

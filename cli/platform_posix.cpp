@@ -9,7 +9,7 @@
 
 #include "bridge/iconv_code_page.h"
 #include "bridge/posix_rcon_transport.h"
-#include "tools/rpgitem/platform.h"
+#include "cli/platform.h"
 
 namespace rpgitem {
 namespace {
@@ -52,6 +52,7 @@ FileBytes readAll(int fd, std::size_t maxBytes) {
         bytes.append(buffer, static_cast<std::size_t>(got));
         if (bytes.size() > maxBytes) {
             file.problem = tooLarge(maxBytes);
+            file.tooLarge = true;
             return file;
         }
     }
@@ -75,6 +76,7 @@ FileBytes readFileBytes(const std::string& path, std::size_t maxBytes) {
         file.problem = problemOf(EISDIR, false);
     } else if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<std::size_t>(info.st_size) > maxBytes) {
         file.problem = tooLarge(maxBytes);
+        file.tooLarge = true;
     } else {
         file = readAll(fd, maxBytes);
     }
@@ -135,13 +137,29 @@ std::string defaultServersFile() {
     return {};
 }
 
+namespace {
+
+// Which of the file's permission bits let others than its owner in, in words.
+std::string openBits(mode_t mode) {
+    const std::pair<mode_t, const char*> bits[] = {{S_IRGRP, "同组用户可读"},   {S_IWGRP, "同组用户可写"},
+                                                   {S_IXGRP, "同组用户可执行"}, {S_IROTH, "其他用户可读"},
+                                                   {S_IWOTH, "其他用户可写"},   {S_IXOTH, "其他用户可执行"}};
+    std::string words;
+    for (const auto& [bit, word] : bits) {
+        if (mode & bit) words += (words.empty() ? "" : "、") + std::string(word);
+    }
+    return words;
+}
+
+}  // namespace
+
 std::string serversFileWarning(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || (info.st_mode & 077) == 0) return {};
     char mode[8];
     std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
-    return "服务器列表文件 " + path + " 可被其他用户读取（权限 " + mode + "），其中的密码可能泄露：请执行 chmod 600 " +
-           path;
+    return "服务器列表文件 " + path + " 的权限是 " + mode + "（" + openBits(info.st_mode) +
+           "），其中的密码可能泄露：请执行 chmod 600 " + path;
 }
 
 std::vector<std::string> arguments(int argc, char** argv) { return std::vector<std::string>(argv + 1, argv + argc); }

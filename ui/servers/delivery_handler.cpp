@@ -1,4 +1,4 @@
-#include "ui/delivery_handler.h"
+#include "ui/servers/delivery_handler.h"
 
 #include <windows.h>
 

@@ -4,8 +4,8 @@
 
 #include "bridge/win32_rcon_platform.h"
 #include "bridge/win32_rcon_transport.h"
+#include "cli/platform.h"
 #include "editor/unicode.h"
-#include "tools/rpgitem/platform.h"
 #include "ui/file_access.h"
 
 namespace rpgitem {
@@ -33,7 +33,7 @@ void writeTo(DWORD which, std::string_view text) {
     }
 }
 
-FileBytes fromUi(ui::FileBytes file) { return {std::move(file.bytes), std::move(file.problem)}; }
+FileBytes fromUi(ui::FileBytes file) { return {std::move(file.bytes), std::move(file.problem), file.tooLarge}; }
 
 }  // namespace
 

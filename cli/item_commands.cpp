@@ -2,12 +2,12 @@
 // composed as the window reads and composes them.
 #include "bridge/delivery.h"
 #include "bridge/rcon_packet.h"
+#include "cli/cli.h"
+#include "cli/platform.h"
 #include "editor/command_import.h"
 #include "editor/compose.h"
 #include "editor/text.h"
 #include "editor/text_encoding.h"
-#include "tools/rpgitem/cli.h"
-#include "tools/rpgitem/platform.h"
 
 namespace rpgitem {
 namespace {

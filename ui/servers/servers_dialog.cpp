@@ -1,4 +1,4 @@
-#include "ui/servers_dialog.h"
+#include "ui/servers/servers_dialog.h"
 
 #include <algorithm>
 #include <atomic>
@@ -11,7 +11,7 @@
 #include "ui/application.h"
 #include "ui/form_controls.h"
 #include "ui/information_box.h"
-#include "ui/server_delivery.h"
+#include "ui/servers/server_delivery.h"
 #include "ui/tool_window.h"
 #include "ui/win_text.h"
 
@@ -35,7 +35,7 @@ DialogState* stateOf(HWND dialog) { return reinterpret_cast<DialogState*>(GetWin
 
 std::string listLine(const bridge::ServerEntry& server) {
     const char* state = !server.problem.empty() ? "[有误] " : server.enabled ? "[启用] " : "[停用] ";
-    return state + server.name + "  —  " + server.endpoint.host + ":" + std::to_string(server.endpoint.port);
+    return state + server.name + "  —  " + bridge::endpointLabel(server.endpoint);
 }
 
 void fillList(HWND dialog, int select) {

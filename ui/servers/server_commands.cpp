@@ -1,8 +1,8 @@
-#include "ui/server_commands.h"
+#include "ui/servers/server_commands.h"
 
 #include "ui/editor_window.h"
-#include "ui/server_delivery.h"
-#include "ui/servers_dialog.h"
+#include "ui/servers/server_delivery.h"
+#include "ui/servers/servers_dialog.h"
 #include "ui/subclass.h"
 
 namespace ui {

@@ -1,8 +1,8 @@
 // rpgitem: the item editor's composer, item files, import and server
 // delivery from the command line, for scripts and CI jobs.
+#include "cli/cli.h"
+#include "cli/platform.h"
 #include "res/version.h"
-#include "tools/rpgitem/cli.h"
-#include "tools/rpgitem/platform.h"
 
 namespace {
 
@@ -19,9 +19,12 @@ constexpr std::string_view kHelp =
     "  import [FILE|-] -o ITEM.ini [--keep-going]\n"
     "                           把指令列表（UTF-8 或 GBK；- 或省略表示标准输入）导入为新的物品文件；\n"
     "                             有无法导入的行时不写入，加 --keep-going 仍然写入\n"
-    "  send FILE.ini… [--servers SERVERS.ini] [--server NAME]… [--dry-run]\n"
+    "  send FILE.ini… [--servers SERVERS.ini] [--server NAME]… [--dry-run] [--answers] [--allow-long-lines]\n"
     "                           把每个物品依次发送到服务器列表中每台启用的服务器（或 --server 指定的服务器），\n"
-    "                             各服务器同时进行；--dry-run 只列出将发送到哪里，不连接\n"
+    "                             各服务器同时进行；--dry-run 只列出将发送到哪里，不连接；\n"
+    "                             --answers 把每台服务器对每条指令的回应随到随写到标准输出；\n"
+    "                             有数据包超过 1400 字节的指令时（经网络可能被拆开）不发送，\n"
+    "                             加 --allow-long-lines 仍然发送\n"
     "\n"
     "  --help                   显示本说明\n"
     "  --version                显示版本\n"
