@@ -76,6 +76,13 @@ void show(HWND control, bool visible) {
     if (control) ShowWindow(control, visible ? SW_SHOWNA : SW_HIDE);
 }
 
+// The row of a list under a screen point, or -1 where there is none (below the last row).
+WPARAM rowAt(HWND list, POINT screen) {
+    ScreenToClient(list, &screen);
+    const LRESULT hit = SendMessageW(list, LB_ITEMFROMPOINT, 0, MAKELPARAM(screen.x, screen.y));
+    return HIWORD(hit) ? static_cast<WPARAM>(-1) : LOWORD(hit);
+}
+
 }  // namespace
 
 void showSkillParameters(EditorWindow& w, const ControlEvent&) {
@@ -120,6 +127,8 @@ void addConsumePower(EditorWindow& w, const ControlEvent&) {
 void openPowerMenu(EditorWindow& w, const ControlEvent& event) {
     for (const PowerList& power : kPowerLists) {
         if (power.list != event.control) continue;
+        // 删除 acts on the row the user points at: the right button selects it first.
+        if (HWND list = w.control(power.list)) SendMessageW(list, LB_SETCURSEL, rowAt(list, event.cursor), 0);
         if (HMENU menu = w.popupMenu(power.menu)) {
             // The chosen item arrives as WM_COMMAND and is dispatched by its menu title.
             TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, event.cursor.x + 3, event.cursor.y + 3,

@@ -98,9 +98,24 @@ protected:
         POINT cursor{};
     };
 
-    // Presses the right button over an entry; when the popup menu opens, reads
-    // it and presses `key` in it (VK_RETURN chooses its item, VK_ESCAPE closes it).
+    // A point in the list's empty space, below its last entry.
+    POINT belowLastEntry(std::string_view list) const {
+        const auto count = SendMessageW(control(list), LB_GETCOUNT, 0, 0);
+        RECT item{};
+        SendMessageW(control(list), LB_GETITEMRECT, static_cast<WPARAM>(count - 1), reinterpret_cast<LPARAM>(&item));
+        RECT client{};
+        GetClientRect(control(list), &client);
+        EXPECT_LT(item.bottom + 4, client.bottom) << "the list has room below its last entry";
+        return {(item.left + item.right) / 2, item.bottom + 4};
+    }
+
     MenuSeen rightClickEntry(std::string_view list, int index, UINT key) {
+        return rightClickAt(list, entryCentre(list, index), key);
+    }
+
+    // Presses the right button at a point of the list; when the popup menu opens,
+    // reads it and presses `key` in it (VK_RETURN chooses its item, VK_ESCAPE closes it).
+    MenuSeen rightClickAt(std::string_view list, POINT at, UINT key) {
         MenuSeen seen;
         ModalWatch watch(L"#32768", [&seen, key](HWND menuWindow) {
             GetWindowRect(menuWindow, &seen.rect);
@@ -111,7 +126,6 @@ protected:
             if (key == VK_RETURN) PostMessageW(menuWindow, WM_KEYDOWN, VK_DOWN, 0);
             PostMessageW(menuWindow, WM_KEYDOWN, key, 0);
         });
-        POINT at = entryCentre(list, index);
         SendMessageW(control(list), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
         seen.opened = watch.finish();
         pumpMessages();
@@ -317,7 +331,7 @@ TEST_F(PowerWindowTest, AddsConsumeAndFoodPowers) {
     EXPECT_EQ(entries("列表框_消耗"), (Lines{"consume rightclick", "food rightclick ", "food rightclick 5"}));
 }
 
-TEST_F(PowerWindowTest, DeletesTheSelectedEntryThroughEachListsMenu) {
+TEST_F(PowerWindowTest, DeletesTheEntryRightClickedThroughEachListsMenu) {
     struct Case {
         const char* list;
         const char* menu;
@@ -352,8 +366,8 @@ TEST_F(PowerWindowTest, DeletesTheSelectedEntryThroughEachListsMenu) {
         for (const char* n : {"1", "2", "3"}) c.add(n);
         ASSERT_EQ(entries(c.list), c.added);
 
-        leftClickEntry(c.list, 1);
-        const MenuSeen seen = rightClickEntry(c.list, 0, VK_RETURN);  // the right button does not select
+        leftClickEntry(c.list, 2);
+        const MenuSeen seen = rightClickEntry(c.list, 1, VK_RETURN);  // the row pointed at, not the selected one
         ASSERT_TRUE(seen.opened) << c.menu;
         EXPECT_EQ(seen.menu, window_->popupMenu(c.menu));
         EXPECT_EQ(seen.item, "删除");
@@ -363,8 +377,10 @@ TEST_F(PowerWindowTest, DeletesTheSelectedEntryThroughEachListsMenu) {
         EXPECT_EQ(entries(c.list), remaining);
         EXPECT_EQ(powerLines(), remaining) << "the other lines keep their order";
 
+        leftClickEntry(c.list, 0);
         setText("编辑框1", "typed by hand");
-        ASSERT_TRUE(rightClickEntry(c.list, 1, VK_RETURN).opened);  // nothing selected now
+        ASSERT_TRUE(rightClickAt(c.list, belowLastEntry(c.list), VK_RETURN).opened);  // below the rows
+        EXPECT_EQ(SendMessageW(control(c.list), LB_GETCURSEL, 0, 0), LB_ERR) << "selects nothing";
         EXPECT_EQ(entries(c.list), remaining);
         EXPECT_EQ(powerLines(), remaining) << "recomposed all the same";
 
