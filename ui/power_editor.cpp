@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/control_names.h"
 #include "editor/effect_powers.h"
 #include "editor/skill_powers.h"
 #include "ui/editor_window.h"
@@ -112,6 +113,13 @@ void setPotionMode(EditorWindow& w, const ControlEvent& event) {
     }
     show(w.control(editor::kPotionEffectClassCombo), mode->showsEffectClass);
     show(w.control(editor::kPotionEffectCombo), !mode->showsEffectClass);
+}
+
+void clickLabelledRadio(EditorWindow& w, const ControlEvent& event) {
+    for (const editor::RadioLabel& pair : editor::kRadioLabels) {
+        HWND radio = pair.label == event.control ? w.control(pair.radio) : nullptr;
+        if (radio && IsWindowEnabled(radio)) SendMessageW(radio, BM_CLICK, 0, 0);
+    }
 }
 
 void addPotionPower(EditorWindow& w, const ControlEvent&) {

@@ -293,6 +293,37 @@ TEST_F(PowerWindowTest, RadioButtonsClearAndDisableTheValueBoxes) {
     EXPECT_EQ(output(), "typed by hand") << "switching modes does not recompose";
 }
 
+TEST_F(PowerWindowTest, AClickOnARadioButtonsLabelClicksTheButton) {
+    struct Case {
+        const char* label;
+        const char* radio;
+        const char* box16;  // the level box as the mode leaves it; nullptr: a consume kind
+    };
+    const Case cases[] = {
+        {"透明标签30", "单选框2", "×××××"}, {"透明标签31", "单选框3", ""},      {"透明标签37", "单选框4", ""},
+        {"透明标签22", "单选框1", "×××××"}, {"透明标签10", "单选框6", nullptr}, {"透明标签39", "单选框5", nullptr},
+    };
+    for (const Case& c : cases) {
+        fill("编辑框16", "7");
+        click(c.label);
+        EXPECT_TRUE(isChecked(c.radio)) << c.label;
+        if (c.box16) {
+            EXPECT_EQ(text("编辑框16"), c.box16) << c.label << ": the mode's handler ran";
+        }
+    }
+    EXPECT_FALSE(isChecked("单选框6"));
+    // A real click of the mouse on the text, through the system's hit testing.
+    SetForegroundWindow(window_->hwnd());
+    RECT label;
+    GetWindowRect(control("透明标签10"), &label);
+    SetCursorPos((label.left + label.right) / 2, (label.top + label.bottom) / 2);
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    pumpMessages(100);
+    EXPECT_TRUE(isChecked("单选框6"));
+    EXPECT_FALSE(isChecked("单选框5"));
+}
+
 TEST_F(PowerWindowTest, AddsPotionPowersPerMode) {
     chooseItem("组合框_触发", "damage|攻击时");
     chooseItem("组合框_药水", "poison|中毒");
