@@ -127,6 +127,8 @@ void ItemPreview::fitToCanvas() {
     const SIZE canvas = canvas_->size();
     SetWindowPos(hwnd_, nullptr, 0, 0, canvas.cx + 2 * kSideMargin, kCaptionHeight + canvas.cy + kBottomMargin,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The frame is drawn anew at the new size: none of the old one's pixels are kept.
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
     dock();
 }
 
