@@ -6,6 +6,7 @@
 #include "editor/format_codes.h"
 #include "skin/skin_engine.h"
 #include "ui/editor_window.h"
+#include "ui/main_window_skin.h"
 #include "ui/subclass.h"
 #include "ui/user_settings.h"
 
@@ -80,6 +81,7 @@ bool ItemPreview::create() {
         skin::AttachOptions options;
         options.resizable = false;
         engine->AttachWindow(hwnd_, kCaptionHeight, options);
+        styleTitleAsMainWindows(hwnd_);
     }
     canvas_ = std::make_unique<PreviewCanvas>(hwnd_, kSideMargin, kCaptionHeight);
     fitToCanvas();  // later only a canvas that changes its size resizes the window

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "skin/skin_engine.h"
+#include "ui/main_window_skin.h"
 #include "ui/subclass.h"
 #include "ui/win_text.h"
 
@@ -135,6 +136,7 @@ void showToolWindow(HWND window, HWND focus) {
         options.resizable = found != tools.end() && found->second.resizable;
         options.showTitle = true;
         engine->AttachWindow(window, kCaptionHeight, options);
+        styleTitleAsMainWindows(window);
     }
     ShowWindow(window, SW_SHOWNORMAL);
     if (focus) focusControl(focus);
