@@ -24,6 +24,7 @@ add_library(editor_win STATIC
   ui/servers/delivery_handler.cpp
   ui/editor_window.cpp
   ui/event_wiring.cpp
+  ui/field_warnings.cpp
   ui/file_access.cpp
   ui/file_dialogs.cpp
   ui/font_cache.cpp

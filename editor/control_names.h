@@ -106,6 +106,10 @@ inline constexpr std::string_view kPotionHitRadio = "单选框1";              /
 inline constexpr std::string_view kPotionPurgeRadio = "单选框2";            // potionpurge
 inline constexpr std::string_view kPotionThrowRadio = "单选框3";            // potionthrow
 inline constexpr std::string_view kPotionSelfRadio = "单选框4";             // potionself
+inline constexpr std::string_view kPotionHitLabel = "透明标签22";           // 「左击」 beside 单选框1
+inline constexpr std::string_view kPotionPurgeLabel = "透明标签30";         // 「净化」 beside 单选框2
+inline constexpr std::string_view kPotionThrowLabel = "透明标签31";         // 「投射」 beside 单选框3
+inline constexpr std::string_view kPotionSelfLabel = "透明标签37";          // 「右击」 beside 单选框4
 inline constexpr std::string_view kPotionEffectCombo = "组合框_药水";       // the effect
 inline constexpr std::string_view kPotionEffectClassCombo = "组合框_类型";  // the effect class (purge)
 inline constexpr std::string_view kPotionTriggerCombo = "组合框_触发";      // the trigger
@@ -120,10 +124,24 @@ inline constexpr std::string_view kPotionList = "列表框_药水";             
 inline constexpr std::string_view kConsumeGroup = "分组框_药水1";         // kind, trigger, saturation and list
 inline constexpr std::string_view kConsumeRadio = "单选框5";              // consume
 inline constexpr std::string_view kFoodRadio = "单选框6";                 // food
+inline constexpr std::string_view kConsumeLabel = "透明标签39";           // 「使用后消耗」 beside 单选框5
+inline constexpr std::string_view kFoodLabel = "透明标签10";              // 「增加饱和度」 beside 单选框6
 inline constexpr std::string_view kConsumeTriggerCombo = "组合框_触发2";  // the trigger
 inline constexpr std::string_view kSaturationBox = "编辑框20";            // saturation (food)
 inline constexpr std::string_view kAddConsumeButton = "按钮3";            // adds the consume or food power
 inline constexpr std::string_view kConsumeList = "列表框_消耗";           // the consume and food powers
+
+// The radio buttons are 16 x 16 without a visible caption: the label beside
+// each carries its text, and a click on it is a click on the button.
+struct RadioLabel {
+    std::string_view label;
+    std::string_view radio;
+};
+inline constexpr RadioLabel kRadioLabels[] = {
+    {kPotionHitLabel, kPotionHitRadio},     {kPotionPurgeLabel, kPotionPurgeRadio},
+    {kPotionThrowLabel, kPotionThrowRadio}, {kPotionSelfLabel, kPotionSelfRadio},
+    {kConsumeLabel, kConsumeRadio},         {kFoodLabel, kFoodRadio},
+};
 
 // Every name above, for the check that each is a control of the layout.
 // clang-format off
@@ -141,10 +159,11 @@ inline constexpr std::string_view kControlNames[] = {
     kSkillDelayBox, kProjectileCombo, kBreaksBlocksCombo, kSetsFireCombo, kBlockKindCombo, kDistanceLabel,
     kBreaksBlocksLabel, kMultiplierLabel, kProjectileLabel, kSetsFireLabel, kCountLabel, kBlockKindLabel, kDelayLabel,
     kArrowRainGroup, kArrowRainTipButton, kRainRadiusBox, kRainHeightBox, kRainPowerBox, kRainDelayBox, kRainCountBox,
-    kPotionGroup, kPotionHitRadio, kPotionPurgeRadio, kPotionThrowRadio, kPotionSelfRadio, kPotionEffectCombo,
+    kPotionGroup, kPotionHitRadio, kPotionPurgeRadio, kPotionThrowRadio, kPotionSelfRadio, kPotionHitLabel,
+    kPotionPurgeLabel, kPotionThrowLabel, kPotionSelfLabel, kPotionEffectCombo,
     kPotionEffectClassCombo, kPotionTriggerCombo, kPotionChanceBox, kPotionDurationBox, kPotionLevelBox,
     kPotionCooldownBox, kAddPotionButton, kPotionList, kConsumeGroup, kConsumeRadio, kFoodRadio, kConsumeTriggerCombo,
-    kSaturationBox, kAddConsumeButton, kConsumeList,
+    kSaturationBox, kAddConsumeButton, kConsumeList, kConsumeLabel, kFoodLabel,
 };
 // clang-format on
 

@@ -125,6 +125,53 @@ TooltipLine layoutTooltipLine(std::string_view text, const PixelFont& font) {
     return line;
 }
 
+std::vector<TooltipLine> wrapTooltipLine(const TooltipLine& line, int maxWidth, const PixelFont& font) {
+    if (line.width <= maxWidth) return {line};
+    // Every character with its style, then cut into rows.
+    struct Character {
+        char32_t ch;
+        const TextStyle* style;
+        int advance;
+    };
+    std::vector<Character> all;
+    for (const StyledRun& run : line.runs) {
+        for (char32_t ch : run.text) all.push_back({ch, &run.style, characterAdvance(font, ch, run.style)});
+    }
+    const auto rowOf = [&all](std::size_t from, std::size_t to) {
+        TooltipLine row;
+        for (std::size_t i = from; i < to; ++i) {
+            if (row.runs.empty() || row.runs.back().style != *all[i].style) row.runs.push_back({{}, *all[i].style});
+            row.runs.back().text.push_back(all[i].ch);
+            row.width += all[i].advance;
+            row.obfuscated = row.obfuscated || all[i].style->obfuscated;
+        }
+        return row;
+    };
+    std::vector<TooltipLine> rows;
+    std::size_t start = 0;
+    while (start < all.size()) {
+        std::size_t end = start;
+        int width = 0;
+        std::size_t lastSpace = 0;  // 0: none in this row after its first character
+        while (end < all.size() && (end == start || width + all[end].advance <= maxWidth)) {
+            if (all[end].ch == U' ' && end > start) lastSpace = end;
+            width += all[end].advance;
+            ++end;
+        }
+        if (end < all.size() && all[end].ch == U' ') {
+            rows.push_back(rowOf(start, end));  // the row ends just before a space
+            start = end + 1;
+        } else if (end < all.size() && lastSpace) {
+            rows.push_back(rowOf(start, lastSpace));
+            start = lastSpace + 1;
+        } else {
+            rows.push_back(rowOf(start, end));
+            start = end;
+        }
+    }
+    return rows;
+}
+
 TooltipGeometry tooltipGeometry(std::span<const TooltipLine> lines) {
     TooltipGeometry g;
     g.lineCount = static_cast<int>(lines.size());

@@ -41,6 +41,12 @@ struct TooltipLine {
 
 TooltipLine layoutTooltipLine(std::string_view text, const PixelFont& font);
 
+// The line in rows of at most `maxWidth` screen pixels each: broken after
+// the last space that fits (the space itself is left out), or between two
+// characters where a row has no space; a row holds at least one character.
+// Styles carry over from row to row.
+std::vector<TooltipLine> wrapTooltipLine(const TooltipLine& line, int maxWidth, const PixelFont& font);
+
 // Where things lie in the tooltip's image (screen pixels).
 struct TooltipGeometry {
     int textWidth = 0;  // the widest line

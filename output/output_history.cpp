@@ -37,6 +37,7 @@ std::int32_t OutputHistory::addNode(std::int32_t parent, std::string_view piece)
 }
 
 void OutputHistory::record(std::string_view boxText) {
+    if (restoring_) return;
     if (cursor_ != -1) entries_.resize(static_cast<std::size_t>(cursor_) + 1);
     std::int32_t node = kEmptyText;
     if (!boxText.empty()) {
@@ -69,9 +70,16 @@ std::size_t OutputHistory::entryLength(int index) const {
 }
 
 void OutputHistory::restore(int target, const WriteBox& write) {
-    const std::string restored = entry(target);
-    write(restored);  // records a copy of the restored text, nested
+    std::string restored = entry(target);
+    restoring_ = true;
+    struct EndOfRestore {
+        bool& restoring;
+        ~EndOfRestore() { restoring = false; }
+    } end{restoring_};
+    write(restored);  // the box's change calls record(), which keeps the entries as they are
     cursor_ = target < 0 ? -1 : target;
+    shownNode_ = target < 0 ? kEmptyText : entries_[static_cast<std::size_t>(target)];
+    shownText_ = std::move(restored);
 }
 
 bool OutputHistory::undo(std::string_view boxText, const WriteBox& write) {
@@ -89,11 +97,14 @@ bool OutputHistory::undo(std::string_view boxText, const WriteBox& write) {
     return false;
 }
 
-bool OutputHistory::redo(const WriteBox& write) {
-    const int s = cursor_;
-    if (s == static_cast<int>(entries_.size()) - 1) return false;
-    restore(s + 1, write);
-    return true;
+bool OutputHistory::redo(std::string_view boxText, const WriteBox& write) {
+    for (int t = cursor_ + 1; t < static_cast<int>(entries_.size()); ++t) {
+        if (entry(t) != boxText) {
+            restore(t, write);
+            return true;
+        }
+    }
+    return false;
 }
 
 std::size_t OutputHistory::memoryBytes() const {

@@ -24,12 +24,15 @@ public:
     // dropped, the text becomes the last entry and the cursor moves onto it.
     void record(std::string_view boxText);
 
-    // Restores the nearest earlier entry that differs from `boxText`.
+    // Restores the nearest earlier entry that differs from `boxText` and moves
+    // the cursor onto it. A restore records nothing: the entries after the
+    // cursor stay, for redo(), until the next change of the box.
     // Returns whether anything was written.
     bool undo(std::string_view boxText, const WriteBox& write);
 
-    // Restores the entry after the cursor. Returns whether anything was written.
-    bool redo(const WriteBox& write);
+    // Restores the nearest later entry that differs from `boxText` and moves
+    // the cursor onto it. Returns whether anything was written.
+    bool redo(std::string_view boxText, const WriteBox& write);
 
     // One step for a run of changes (an import fills many fields, each
     // recomposing): markStep() makes the box's text before the run the entry
@@ -71,6 +74,7 @@ private:
     // The text of the node recorded or restored last: what the box shows.
     std::int32_t shownNode_ = kEmptyText;
     std::string shownText_;
+    bool restoring_ = false;  // the box's change during a restore is no new entry
 };
 
 }  // namespace output

@@ -3,6 +3,8 @@
 // the text, the caret and the scroll bars stay the control's.
 #include <windows.h>
 
+#include <set>
+
 #include "skin/combo_boxes.h"
 #include "skin/control_borders.h"
 #include "skin/control_kinds.h"
@@ -16,6 +18,8 @@ namespace skin {
 namespace {
 
 constexpr int kEditHotKind = 1;
+
+std::set<HWND> warned;  // the edit boxes marked with SetControlWarning
 
 using EditPlace = ControlPlace<EditEntry>;
 
@@ -31,6 +35,7 @@ void paintCurrentBorder(const EditPlace& p, HWND control) {
 void invalidateAll(HWND control) { InvalidateRect(control, nullptr, TRUE); }
 
 void onDestroy(HWND control) {
+    warned.erase(control);
     if (SkinEngine* engine = SkinEngine::current()) engine->releaseVeil(control);
 }
 
@@ -158,8 +163,24 @@ LRESULT CALLBACK editProcedure(HWND control, UINT msg, WPARAM wParam, LPARAM lPa
 }  // namespace
 
 void PaintEditBorder(HWND control, bool focused, bool hot) {
+    if (HasControlWarning(control)) {
+        paintControlBorder(control, argb(kWarningColour, 255), true);
+        return;
+    }
     paintControlBorder(control, (hot || focused) ? argb(themeColour(), 180) : argb(0x00000000, 80), hot);
 }
+
+void SetControlWarning(HWND control, bool warning) {
+    if (!control || HasControlWarning(control) == warning) return;
+    if (warning) {
+        warned.insert(control);
+    } else {
+        warned.erase(control);
+    }
+    RedrawWindow(control, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+}
+
+bool HasControlWarning(HWND control) { return warned.count(control) != 0; }
 
 void registerEdit(int windowIndex, HWND control) {
     if (!registerControl(windowIndex, control, &WindowRecord::editEntries, editProcedure)) return;

@@ -15,4 +15,11 @@ void registerEdit(int windowIndex, HWND control);
 // The border on the control's whole-window DC.
 void PaintEditBorder(HWND control, bool focused, bool hot);
 
+// The colour of a marked box's border: a value in it will not work.
+inline constexpr COLORREF kWarningColour = RGB(230, 30, 30);
+// Marks an edit box (its border two pixels wide in kWarningColour, whatever
+// its state) or takes the mark away; the border is drawn again at once.
+void SetControlWarning(HWND control, bool warning);
+bool HasControlWarning(HWND control);
+
 }  // namespace skin

@@ -22,7 +22,9 @@ OleSession::~OleSession() {
 }
 
 void processMessage(MSG& msg) {
-    if (translateMainMenuKeys(msg) || moveFocusOnTab(msg) || translateToolWindowKeys(msg)) return;
+    if (translateMainMenuKeys(msg) || moveFocusOnTab(msg) || selectAllOnCtrlA(msg) || translateToolWindowKeys(msg)) {
+        return;
+    }
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
 }

@@ -7,6 +7,7 @@
 #include "editor/control_names.h"
 #include "res/resource_ids.h"
 #include "ui/event_wiring.h"
+#include "ui/field_warnings.h"
 #include "ui/form_controls.h"
 #include "ui/information_box.h"
 #include "ui/input_modes.h"
@@ -260,6 +261,11 @@ ItemPreview& EditorWindow::preview() {
     return *preview_;
 }
 
+FieldWarnings& EditorWindow::fieldWarnings() {
+    if (!fieldWarnings_) fieldWarnings_ = std::make_unique<FieldWarnings>(*this);
+    return *fieldWarnings_;
+}
+
 WebView& EditorWindow::webView() {
     if (!webView_) webView_ = std::make_unique<WebView>(control(editor::kWebView));
     return *webView_;
@@ -373,6 +379,7 @@ LRESULT EditorWindow::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         formCheckPosted_ = false;
         showFileState(*this);
         if (preview_) preview_->refresh();
+        fieldWarnings().update();
         return 0;
     case WM_ACTIVATE:
         if (onActivate(LOWORD(wParam) != WA_INACTIVE)) return 0;

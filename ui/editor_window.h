@@ -21,6 +21,7 @@
 
 namespace ui {
 
+class FieldWarnings;
 class ItemPreview;
 
 class EditorWindow {
@@ -54,6 +55,8 @@ public:
     ItemFileSession& itemFiles() { return *itemFiles_; }
     // Made on first use; its window when first shown.
     ItemPreview& preview();
+    // The marks on boxes whose values the plug-in will refuse.
+    FieldWarnings& fieldWarnings();
 
     // Reads of the controls, by name (an unknown name throws, as in control()).
     std::string text(std::string_view name) const;
@@ -115,6 +118,7 @@ private:
     std::unique_ptr<WebView> webView_;
     std::unique_ptr<ItemFileSession> itemFiles_;
     std::unique_ptr<ItemPreview> preview_;
+    std::unique_ptr<FieldWarnings> fieldWarnings_;
     bool eventsHeld_ = false;
     bool formCheckPosted_ = false;
     HWND lastFocus_ = nullptr;  // the control that had the keyboard when the window was deactivated

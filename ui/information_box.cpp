@@ -1,5 +1,6 @@
 #include "ui/information_box.h"
 
+#include <string>
 #include <utility>
 
 #include "ui/win_text.h"
@@ -43,11 +44,12 @@ ConfirmBox currentConfirm = yesNoBox;
 
 // The box's buttons get their names when it is activated the first time.
 HHOOK questionHook = nullptr;
+std::wstring questionSaveButton;
 
 LRESULT CALLBACK nameQuestionButtons(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HCBT_ACTIVATE) {
         const auto box = reinterpret_cast<HWND>(wParam);
-        SetDlgItemTextW(box, IDYES, L"保存");
+        SetDlgItemTextW(box, IDYES, questionSaveButton.c_str());
         SetDlgItemTextW(box, IDNO, L"不保存");
         SetDlgItemTextW(box, IDCANCEL, L"取消");
         UnhookWindowsHookEx(std::exchange(questionHook, nullptr));
@@ -107,7 +109,10 @@ ConfirmBox replaceConfirmBox(ConfirmBox box) {
 
 MessageIcon lastMessageIcon() { return lastIcon; }
 
-SaveAnswer askToSaveChanges(HWND owner, std::string_view text) { return currentQuestion(owner, text); }
+SaveAnswer askToSaveChanges(HWND owner, std::string_view text, std::string_view saveButton) {
+    questionSaveButton = wide(saveButton);
+    return currentQuestion(owner, text);
+}
 
 SaveQuestion replaceSaveQuestion(SaveQuestion question) {
     const SaveQuestion previous = currentQuestion;

@@ -37,10 +37,10 @@ MessageIcon lastMessageIcon();
 inline constexpr wchar_t kInformationCaption[] = L"信息：";
 
 // The question before a form with unsaved changes is replaced: a box in the
-// same style (information icon, caption "信息：") whose buttons read 保存,
-// 不保存 and 取消 (Esc), owned by `owner`.
+// same style (information icon, caption "信息：") whose buttons read 保存
+// (or `saveButton`, e.g. 添加并保存), 不保存 and 取消 (Esc), owned by `owner`.
 enum class SaveAnswer { Save, Discard, Cancel };
-SaveAnswer askToSaveChanges(HWND owner, std::string_view text);
+SaveAnswer askToSaveChanges(HWND owner, std::string_view text, std::string_view saveButton = "保存");
 
 // Tests put a recorder in place of the real question; returns the one replaced.
 using SaveQuestion = SaveAnswer (*)(HWND owner, std::string_view text);

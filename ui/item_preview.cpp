@@ -6,6 +6,7 @@
 #include "editor/format_codes.h"
 #include "skin/skin_engine.h"
 #include "ui/editor_window.h"
+#include "ui/main_window_skin.h"
 #include "ui/subclass.h"
 #include "ui/user_settings.h"
 
@@ -39,13 +40,20 @@ RECT workAreaOf(HWND hwnd) {
     return monitor.rcWork;
 }
 
-// The main window moves or changes its size: the preview goes with it.
+// Above the main window, whatever brought that to the top.
+void raise(HWND preview) {
+    SetWindowPos(preview, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+}
+
+// The main window moves, changes its size or comes to the top: the preview goes with it.
 LRESULT followOwner(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, WNDPROC previous, std::uintptr_t data) {
     const LRESULT result = CallWindowProcW(previous, hwnd, msg, wParam, lParam);
     if (msg == WM_WINDOWPOSCHANGED) {
         const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
         auto* preview = reinterpret_cast<ItemPreview*>(data);
-        if (preview && (~pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) && preview->visible()) preview->dock();
+        if (!preview || !preview->visible()) return result;
+        if (~pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) preview->dock();
+        if (~pos->flags & SWP_NOZORDER) raise(preview->hwnd());
     }
     return result;
 }
@@ -73,8 +81,10 @@ bool ItemPreview::create() {
         skin::AttachOptions options;
         options.resizable = false;
         engine->AttachWindow(hwnd_, kCaptionHeight, options);
+        styleTitleAsMainWindows(hwnd_);
     }
     canvas_ = std::make_unique<PreviewCanvas>(hwnd_, kSideMargin, kCaptionHeight);
+    fitToCanvas();  // later only a canvas that changes its size resizes the window
     subclassWindow<followOwner>(owner_.hwnd(), reinterpret_cast<std::uintptr_t>(this));
     return true;
 }
@@ -82,9 +92,11 @@ bool ItemPreview::create() {
 void ItemPreview::show(bool visible) {
     PreviewPlace& place = owner_.itemFiles().preview;
     if (visible && create()) {
-        ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
-        refresh();
+        // Its size and place first: the skin frames the window at the size it is shown with.
+        layOut();
         dock();
+        ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
+        raise(hwnd_);
         canvas_->setAnimated(true);
     } else if (hwnd_) {
         canvas_->setAnimated(false);
@@ -97,17 +109,28 @@ void ItemPreview::show(bool visible) {
 }
 
 void ItemPreview::refresh() {
-    if (!visible() || !canvas_) return;
+    if (visible()) layOut();
+}
+
+void ItemPreview::layOut() {
+    if (!canvas_) return;
     const std::vector<std::string> texts = editor::tooltipLines(
         owner_.text(editor::kDisplayNameBox), owner_.text(editor::kTypeBox), owner_.text(editor::kHandBox),
         owner_.text(editor::kLoreBox), owner_.text(editor::kDescriptionBox));
-    if (canvas_->setTexts(texts)) fitToCanvas();
+    // A third of the monitor's width leaves room beside the main window on
+    // wide monitors; lines wider than that wrap.
+    const RECT work = workAreaOf(owner_.hwnd());
+    const SIZE largest{(work.right - work.left) / 3 - 2 * kSideMargin,
+                       work.bottom - work.top - kCaptionHeight - kBottomMargin};
+    if (canvas_->setTexts(texts, largest)) fitToCanvas();
 }
 
 void ItemPreview::fitToCanvas() {
     const SIZE canvas = canvas_->size();
     SetWindowPos(hwnd_, nullptr, 0, 0, canvas.cx + 2 * kSideMargin, kCaptionHeight + canvas.cy + kBottomMargin,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The frame is drawn anew at the new size: none of the old one's pixels are kept.
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
     dock();
 }
 
@@ -121,9 +144,14 @@ void ItemPreview::dock() {
     const RECT work = workAreaOf(owner_.hwnd());
     const bool rightFits = main.right + width <= work.right;
     const bool leftFits = main.left - width >= work.left;
-    const bool left = place.left ? (leftFits || !rightFits) : (!rightFits && leftFits);
-    int x = left ? main.left - width : main.right;
-    int y = main.top + place.top;
+    // Its own side where that has room, else the other side, else below the
+    // main window; with room nowhere, its own side, over the main window.
+    const bool ownSideFits = place.left ? leftFits : rightFits;
+    const bool otherSideFits = place.left ? rightFits : leftFits;
+    const bool below = !ownSideFits && !otherSideFits && main.bottom + height <= work.bottom;
+    const bool left = !ownSideFits && otherSideFits ? !place.left : place.left;
+    int x = below ? main.left : left ? main.left - width : main.right;
+    int y = below ? main.bottom : main.top + place.top;
     x = std::clamp<int>(x, work.left, std::max<int>(work.left, work.right - width));
     y = std::clamp<int>(y, work.top, std::max<int>(work.top, work.bottom - height));
     if (x == own.left && y == own.top) return;

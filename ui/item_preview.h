@@ -30,12 +30,15 @@ public:
     // Reads the form's texts and repaints what changed; nothing while hidden.
     void refresh();
     // Puts it beside the main window, on the remembered side (the other one
-    // when that side lies off the screen), inside the work area.
+    // when that side lies off the screen, below the main window when neither
+    // has room), inside the work area.
     void dock();
     PreviewCanvas* canvas() { return canvas_.get(); }
 
 private:
     bool create();
+    // Reads the form's texts into the canvas, wrapped to fit the monitor, and sizes the window to it.
+    void layOut();
     void fitToCanvas();
     void onMovedByUser();
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

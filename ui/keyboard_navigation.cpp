@@ -33,7 +33,23 @@ void focusControl(HWND control) {
     }
 }
 
+bool isEditBox(HWND hwnd) {
+    wchar_t className[16] = {};
+    return hwnd && GetClassNameW(hwnd, className, 16) && lstrcmpiW(className, L"Edit") == 0;
+}
+
 }  // namespace
+
+bool selectAllOnCtrlA(const MSG& msg) {
+    if (!isEditBox(msg.hwnd) || msg.hwnd != GetFocus()) return false;
+    if (msg.message == WM_CHAR) return msg.wParam == 1;  // the Ctrl+A character: its key has acted
+    if (msg.message != WM_KEYDOWN || msg.wParam != 'A' || !keyDown(VK_CONTROL) || keyDown(VK_MENU) ||
+        keyDown(VK_SHIFT)) {
+        return false;
+    }
+    SendMessageW(msg.hwnd, EM_SETSEL, 0, -1);
+    return true;
+}
 
 bool moveFocusOnTab(const MSG& msg) {
     if (msg.message != WM_KEYDOWN || msg.wParam != VK_TAB || keyDown(VK_MENU)) return false;

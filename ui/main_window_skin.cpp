@@ -6,8 +6,19 @@
 #include "ui/editor_window.h"
 #include "ui/help_and_music.h"
 #include "ui/main_menu.h"
+#include "ui/win_text.h"
 
 namespace ui {
+
+void styleTitleAsMainWindows(HWND window) {
+    skin::SkinEngine* engine = skin::SkinEngine::current();
+    if (!engine) return;
+    const editor::Control& title = editor::controlNamed(editor::kTitleLabel);
+    const std::uint32_t c = title.textColour;
+    engine->SetTitleStyle(window, wide(title.font.face), title.font.pixelHeight,
+                          RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF), RGB(255, 255, 255),
+                          title.font.weight >= FW_BOLD ? 1 : 0);
+}
 
 const std::string_view kGroupBoxes[12] = {
     editor::kItemGroup,   editor::kDescriptionGroup, editor::kAttributesGroup,  editor::kDropGroup,

@@ -74,12 +74,25 @@ int lineTop(HWND edit, std::size_t index, int fallback) {
     return position == -1 ? fallback : static_cast<short>(HIWORD(position));
 }
 
+// Scrolls a line that is out of view to the top of the box, so that what
+// follows it shows too; a line in view stays where it is.
+void scrollLineIntoView(HWND edit, std::size_t index) {
+    const auto line = static_cast<int>(SendMessageW(edit, EM_LINEFROMCHAR, index, 0));
+    const int first = firstVisibleLine(edit);
+    RECT client;
+    GetClientRect(edit, &client);
+    // The line at the bottom row, which may show only in part.
+    const auto bottom = SendMessageW(edit, EM_CHARFROMPOS, 0, MAKELPARAM(0, std::max(0L, client.bottom - 1)));
+    if (line >= first && line < static_cast<int>(HIWORD(bottom))) return;
+    SendMessageW(edit, EM_LINESCROLL, 0, line - first);
+}
+
 }  // namespace
 
 // Replaces the lines that differ from what the control holds, then leaves
-// the caret at the end and scrolled to it: the box's work follows the size
-// of the change, not of the text.
-void OutputBox::replaceChangedLines() {
+// the caret at the end or at the first changed line, scrolled to it: the
+// box's work follows the size of the change, not of the text.
+void OutputBox::replaceChangedLines(CaretAfter caret) {
     // Someone else's write that the platform did not report (WM_SETTEXT
     // under Wine): start from what the control really holds.
     if (static_cast<std::size_t>(GetWindowTextLengthW(edit_)) != shown_.size()) shown_ = windowTextW(edit_);
@@ -92,8 +105,9 @@ void OutputBox::replaceChangedLines() {
     SendMessageW(edit_, EM_REPLACESEL, FALSE,
                  reinterpret_cast<LPARAM>(next.substr(span.start, span.newLength).c_str()));
     shown_ = std::move(next);
-    const auto end = static_cast<WPARAM>(shown_.size());
-    SendMessageW(edit_, EM_SETSEL, end, end);
+    const auto at = static_cast<WPARAM>(caret == CaretAfter::End ? shown_.size() : span.start);
+    SendMessageW(edit_, EM_SETSEL, at, at);
+    if (caret == CaretAfter::Change) scrollLineIntoView(edit_, at);
     SendMessageW(edit_, EM_SCROLLCARET, 0, 0);
     if (firstVisibleLine(edit_) != firstVisibleBefore) return;  // scrolled: all of it
     RECT client;
@@ -131,6 +145,16 @@ void OutputBox::append(std::string_view text) {
     if (changed_) changed_();
 }
 
+void OutputBox::showChange(std::string_view text) {
+    text_.assign(text);
+    if (batching_) {
+        controlStale_ = true;
+    } else {
+        replaceChangedLines(CaretAfter::Change);
+    }
+    if (changed_) changed_();
+}
+
 void OutputBox::onPlatformChange() {
     if (writing_) return;
     shown_ = windowTextW(edit_);
@@ -146,7 +170,7 @@ OutputBox::Batch::~Batch() {
     box_.controlStale_ = false;
     // One write of the lines that changed, the caret left at the end as the
     // appends would have left it.
-    box_.replaceChangedLines();
+    box_.replaceChangedLines(CaretAfter::End);
 }
 
 }  // namespace ui

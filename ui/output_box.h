@@ -22,6 +22,10 @@ public:
     void setText(std::string_view text);
     // Moves the caret to the end, scrolls to it and inserts there: one change.
     void append(std::string_view text);
+    // Replaces the whole text as a step through the history does: only the
+    // lines that differ are rewritten, and the caret and the view go to the
+    // first of them (the place of the change): one change.
+    void showChange(std::string_view text);
     // What the box shows (or will show when a batch ends).
     const std::string& text() const { return text_; }
 
@@ -49,8 +53,9 @@ public:
 private:
     class WriteScope;
     class PaintingHeldBack;
+    enum class CaretAfter { End, Change };
     void writeControl();
-    void replaceChangedLines();
+    void replaceChangedLines(CaretAfter caret);
 
     HWND edit_;
     std::function<void()> changed_;

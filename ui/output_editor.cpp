@@ -7,7 +7,7 @@ namespace ui {
 namespace {
 
 output::OutputHistory::WriteBox writerFor(EditorWindow& window) {
-    return [&window](const std::string& text) { window.output().setText(text); };
+    return [&window](const std::string& text) { window.output().showChange(text); };
 }
 
 }  // namespace
@@ -16,7 +16,7 @@ void recordSnapshot(EditorWindow& window) { window.history().record(window.outpu
 
 void undoOutput(EditorWindow& window) { window.history().undo(window.output().text(), writerFor(window)); }
 
-void redoOutput(EditorWindow& window) { window.history().redo(writerFor(window)); }
+void redoOutput(EditorWindow& window) { window.history().redo(window.output().text(), writerFor(window)); }
 
 void onOutputKeyDown(EditorWindow& window, const ControlEvent& event) {
     if (event.modifiers != kCtrl) return;

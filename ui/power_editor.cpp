@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/control_names.h"
 #include "editor/effect_powers.h"
 #include "editor/skill_powers.h"
 #include "ui/editor_window.h"
@@ -76,6 +77,13 @@ void show(HWND control, bool visible) {
     if (control) ShowWindow(control, visible ? SW_SHOWNA : SW_HIDE);
 }
 
+// The row of a list under a screen point, or -1 where there is none (below the last row).
+WPARAM rowAt(HWND list, POINT screen) {
+    ScreenToClient(list, &screen);
+    const LRESULT hit = SendMessageW(list, LB_ITEMFROMPOINT, 0, MAKELPARAM(screen.x, screen.y));
+    return HIWORD(hit) ? static_cast<WPARAM>(-1) : LOWORD(hit);
+}
+
 }  // namespace
 
 void showSkillParameters(EditorWindow& w, const ControlEvent&) {
@@ -107,6 +115,13 @@ void setPotionMode(EditorWindow& w, const ControlEvent& event) {
     show(w.control(editor::kPotionEffectCombo), !mode->showsEffectClass);
 }
 
+void clickLabelledRadio(EditorWindow& w, const ControlEvent& event) {
+    for (const editor::RadioLabel& pair : editor::kRadioLabels) {
+        HWND radio = pair.label == event.control ? w.control(pair.radio) : nullptr;
+        if (radio && IsWindowEnabled(radio)) SendMessageW(radio, BM_CLICK, 0, 0);
+    }
+}
+
 void addPotionPower(EditorWindow& w, const ControlEvent&) {
     const auto inputs = readInputs(w, editor::potionPatterns(), editor::kPotionTriggerCombo);
     applyAddition(w, editor::kPotionList, editor::potionAddition(checkedRadios(w, editor::potionModes()), inputs));
@@ -120,6 +135,8 @@ void addConsumePower(EditorWindow& w, const ControlEvent&) {
 void openPowerMenu(EditorWindow& w, const ControlEvent& event) {
     for (const PowerList& power : kPowerLists) {
         if (power.list != event.control) continue;
+        // 删除 acts on the row the user points at: the right button selects it first.
+        if (HWND list = w.control(power.list)) SendMessageW(list, LB_SETCURSEL, rowAt(list, event.cursor), 0);
         if (HMENU menu = w.popupMenu(power.menu)) {
             // The chosen item arrives as WM_COMMAND and is dispatched by its menu title.
             TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, event.cursor.x + 3, event.cursor.y + 3,

@@ -17,13 +17,17 @@ void showArrowRainTip(EditorWindow& window, const ControlEvent& event);
 
 // 单选框1 to 单选框4: clears and enables the value boxes the clicked mode uses.
 void setPotionMode(EditorWindow& window, const ControlEvent& event);
+// A radio button's label (editor::kRadioLabels): clicks its button, whose
+// own handler then runs.
+void clickLabelledRadio(EditorWindow& window, const ControlEvent& event);
 // 按钮2: adds a potion power to 列表框_药水, then recomposes.
 void addPotionPower(EditorWindow& window, const ControlEvent& event);
 // 按钮3: adds a consume or food power to 列表框_消耗, then recomposes.
 void addConsumePower(EditorWindow& window, const ControlEvent& event);
 
-// Right button over a power list: its popup menu, 3 pixels right of and
-// below the cursor.
+// Right button over a power list: selects the row under the cursor (none
+// below the last row), then opens its popup menu 3 pixels right of and below
+// the cursor.
 void openPowerMenu(EditorWindow& window, const ControlEvent& event);
 // "删除" of a power list's menu: deletes the list's selected entry, then
 // recomposes.

@@ -28,13 +28,8 @@ bool registerCanvasClass(HINSTANCE instance, WNDPROC proc) {
     return RegisterClassExW(&wc) != 0;
 }
 
-// The largest canvas: what the work area holds beside a window frame.
-SIZE largestCanvas() {
-    RECT work{0, 0, 1024, 768};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    return {std::max<LONG>(kMinimumWidth, (work.right - work.left) * 2 / 3),
-            std::max<LONG>(100, work.bottom - work.top - 60)};
-}
+// The widest text whose tooltip image is at most `imageWidth` wide.
+int textWidthWithin(int imageWidth) { return imageWidth - 2 * editor::kTooltipMargin - 8 * editor::kTooltipScale - 1; }
 
 editor::PixelFont loadPreviewFont() {
     const std::vector<BYTE> packed = skin::resourceBytes(IDR_UNIFONT_GLYPHS);
@@ -55,15 +50,19 @@ PreviewCanvas::PreviewCanvas(HWND parent, int left, int top) : random_(GetTickCo
     if (!registerCanvasClass(instance, windowProc)) return;
     hwnd_ =
         CreateWindowExW(0, kCanvasClass, L"", WS_CHILD | WS_VISIBLE, left, top, 0, 0, parent, nullptr, instance, this);
-    setTexts({});
+    setTexts({}, {kMinimumWidth, 100});
 }
 
 PreviewCanvas::~PreviewCanvas() {
     if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
 }
 
-bool PreviewCanvas::setTexts(const std::vector<std::string>& texts) {
-    if (!hwnd_ || (texts == texts_ && !image_.pixels.empty())) return false;
+bool PreviewCanvas::setTexts(const std::vector<std::string>& texts, SIZE largest) {
+    largest.cx = std::max<LONG>(largest.cx, kMinimumWidth);
+    const bool sameLargest = largest.cx == largest_.cx && largest.cy == largest_.cy;
+    if (!hwnd_ || (texts == texts_ && sameLargest && !image_.pixels.empty())) return false;
+    if (!sameLargest) texts_.clear();  // every line is wrapped anew
+    largest_ = largest;
     const editor::PixelFont& font = previewFont();
     std::vector<editor::TooltipLine> lines;
     lines.reserve(texts.size());
@@ -78,10 +77,20 @@ bool PreviewCanvas::setTexts(const std::vector<std::string>& texts) {
     }
     texts_ = texts;
     lines_ = std::move(lines);
+    rows_.clear();
+    std::vector<int> firstRows;
+    for (const editor::TooltipLine& line : lines_) {
+        firstRows.push_back(static_cast<int>(rows_.size()));
+        for (editor::TooltipLine& row : editor::wrapTooltipLine(line, textWidthWithin(largest.cx), font)) {
+            rows_.push_back(std::move(row));
+        }
+    }
+    firstRows.push_back(static_cast<int>(rows_.size()));
     const editor::TooltipGeometry before = geometry_;
-    geometry_ = editor::tooltipGeometry(lines_);
-    const bool panelChanged = geometry_.gameWidth() != before.gameWidth() || geometry_.lineCount != before.lineCount;
-    const SIZE largest = largestCanvas();
+    geometry_ = editor::tooltipGeometry(rows_);
+    const bool panelChanged = geometry_.gameWidth() != before.gameWidth() || geometry_.lineCount != before.lineCount ||
+                              firstRows != firstRows_;
+    firstRows_ = std::move(firstRows);
     const int width = std::min<int>(
         largest.cx, std::max(kMinimumWidth, (geometry_.imageWidth() + kWidthStep - 1) / kWidthStep * kWidthStep));
     const int height = std::min<int>(largest.cy, geometry_.imageHeight());
@@ -92,25 +101,27 @@ bool PreviewCanvas::setTexts(const std::vector<std::string>& texts) {
         SetWindowPos(hwnd_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         repaintRows(0, height);
     } else {
-        for (int line : changed) repaintLine(line);
+        for (int line : changed) {
+            for (int row = firstRows_[line]; row < firstRows_[line + 1]; ++row) repaintRow(row);
+        }
     }
     updateTimer();
     return resized;
 }
 
-void PreviewCanvas::repaintLine(int line) { repaintRows(geometry_.lineTop(line) - 2, geometry_.lineRowsEnd(line)); }
+void PreviewCanvas::repaintRow(int row) { repaintRows(geometry_.lineTop(row) - 2, geometry_.lineRowsEnd(row)); }
 
 void PreviewCanvas::repaintRows(int from, int to) {
     from = std::max(from, 0);
     to = std::min(to, image_.height);
     if (from >= to) return;
-    editor::paintTooltip(image_, lines_, geometry_, previewFont(), random_, kBackdrop, from, to);
+    editor::paintTooltip(image_, rows_, geometry_, previewFont(), random_, kBackdrop, from, to);
     const RECT band{0, from, image_.width, to};
     InvalidateRect(hwnd_, &band, FALSE);
 }
 
 bool PreviewCanvas::anyObfuscated() const {
-    return std::any_of(lines_.begin(), lines_.end(), [](const editor::TooltipLine& l) { return l.obfuscated; });
+    return std::any_of(rows_.begin(), rows_.end(), [](const editor::TooltipLine& r) { return r.obfuscated; });
 }
 
 void PreviewCanvas::setAnimated(bool animated) {
@@ -131,8 +142,8 @@ void PreviewCanvas::updateTimer() {
 
 void PreviewCanvas::onObfuscationTick() {
     if (!animated_ || !IsWindowVisible(hwnd_)) return;
-    for (int i = 0; i < static_cast<int>(lines_.size()); ++i) {
-        if (lines_[i].obfuscated) repaintLine(i);
+    for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
+        if (rows_[i].obfuscated) repaintRow(i);
     }
     ++frames_;
 }

@@ -30,9 +30,10 @@ public:
     PreviewCanvas& operator=(const PreviewCanvas&) = delete;
 
     HWND hwnd() const { return hwnd_; }
-    // Shows these texts, one a line; repaints the lines that changed. True
-    // when the canvas changed its size.
-    bool setTexts(const std::vector<std::string>& texts);
+    // Shows these texts, one a line, a line wider than `largest` wrapped into
+    // rows that fit it and the whole cut at its height; repaints the lines
+    // that changed. True when the canvas changed its size.
+    bool setTexts(const std::vector<std::string>& texts, SIZE largest);
     SIZE size() const { return {image_.width, image_.height}; }
     // Obfuscated characters change only while animated (the window shows).
     void setAnimated(bool animated);
@@ -43,14 +44,17 @@ private:
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     void paint();
     void repaintRows(int from, int to);
-    void repaintLine(int line);
+    void repaintRow(int row);
     void onObfuscationTick();
     void updateTimer();
     bool anyObfuscated() const;
 
     HWND hwnd_ = nullptr;
     std::vector<std::string> texts_;
-    std::vector<editor::TooltipLine> lines_;
+    std::vector<editor::TooltipLine> lines_;  // one per text
+    std::vector<editor::TooltipLine> rows_;   // the lines wrapped, as drawn
+    std::vector<int> firstRows_;              // per text, its first row; then the number of rows
+    SIZE largest_{};
     editor::TooltipGeometry geometry_;
     editor::PixelImage image_;
     std::mt19937 random_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "skin/gdiplus_owners.h"
 #include "skin/handle_owners.h"
@@ -44,11 +45,10 @@ struct LabelState {
 
 LabelState* labelState(HWND hwnd) { return stateOf<LabelState>(hwnd); }
 
-// An "&" marks a mnemonic, as in every label of the platform ("&&" is one
-// "&"); the mark is not underlined.
+// Drawn without prefix processing: labelShownText() has taken the marks out.
 UINT labelFormat(const std::wstring& text) {
-    return text.find(L'\n') != std::wstring::npos ? DT_WORDBREAK | DT_HIDEPREFIX
-                                                  : DT_SINGLELINE | DT_VCENTER | DT_HIDEPREFIX;
+    return text.find(L'\n') != std::wstring::npos ? DT_WORDBREAK | DT_NOPREFIX
+                                                  : DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
 }
 
 int textWidth(HDC dc, HFONT font, const std::wstring& text) {
@@ -58,17 +58,92 @@ int textWidth(HDC dc, HFONT font, const std::wstring& text) {
     return need.right;
 }
 
+bool isWordCharacter(wchar_t c) { return c < 0x80 && c != L' '; }
+
+// The rows of a multi-line text wrapped at `width` as a word break wraps it:
+// between two characters where no Latin word is split, else where it must.
+std::vector<std::wstring> wrapRows(HDC dc, const std::wstring& text, int width) {
+    std::vector<std::wstring> rows;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(L'\n', start);
+        if (end == std::wstring::npos) end = text.size();
+        std::wstring rest = text.substr(start, end - start);
+        if (!rest.empty() && rest.back() == L'\r') rest.pop_back();
+        if (rest.empty() && end < text.size()) rows.emplace_back();
+        while (!rest.empty()) {
+            int fit = 0;
+            SIZE size{};
+            GetTextExtentExPointW(dc, rest.c_str(), static_cast<int>(rest.size()), width, &fit, nullptr, &size);
+            auto cut = static_cast<std::size_t>(std::max(fit, 1));
+            if (cut < rest.size() && isWordCharacter(rest[cut]) && isWordCharacter(rest[cut - 1])) {
+                std::size_t word = cut;
+                while (word > 0 && isWordCharacter(rest[word - 1])) --word;
+                if (word > 0) cut = word;
+            }
+            rows.push_back(rest.substr(0, cut));
+            rest.erase(0, cut);
+            while (!rest.empty() && rest.front() == L' ') rest.erase(0, 1);
+        }
+        start = end + 1;
+    }
+    return rows;
+}
+
+// The distance between rows: the font's line height, closed up as far as its
+// character height where the rows would not fit the label otherwise (a
+// substitute face with a taller line than the one the layout was made with).
+int rowPitch(HDC dc, int rowCount, int height) {
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    if (rowCount <= 0 || rowCount * metrics.tmHeight <= height) return metrics.tmHeight;
+    return std::max<int>(metrics.tmHeight - metrics.tmInternalLeading, height / rowCount);
+}
+
+bool isCheckBoxOrRadio(HWND hwnd) {
+    wchar_t className[16] = {};
+    if (!GetClassNameW(hwnd, className, 16) || lstrcmpiW(className, L"Button") != 0) return false;
+    const LONG type = GetWindowLongW(hwnd, GWL_STYLE) & BS_TYPEMASK;
+    return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+}
+
+// The label's width up to the first check box or radio button that reaches
+// into its right part (beside it in the layout): the button paints its
+// background over the label's text there.
+int unveiledWidth(HWND label, int width) {
+    RECT own;
+    GetWindowRect(label, &own);
+    for (HWND sibling = GetWindow(label, GW_HWNDFIRST); sibling; sibling = GetWindow(sibling, GW_HWNDNEXT)) {
+        RECT other, overlap;
+        if (!isCheckBoxOrRadio(sibling) || !IsWindowVisible(sibling) || !GetWindowRect(sibling, &other)) continue;
+        if (!IntersectRect(&overlap, &own, &other) || other.left <= own.left || other.right < own.right) continue;
+        width = std::min<int>(width, other.left - own.left);
+    }
+    return width;
+}
+
 void paintLabel(HWND hwnd) {
     skin::PaintDC paint(hwnd);
     const LabelState* state = labelState(hwnd);
     if (!state) return;
     RECT rc;
     GetClientRect(hwnd, &rc);
-    const std::wstring text = windowTextW(hwnd);
+    const std::wstring text = labelShownText(windowTextW(hwnd));
     skin::Selection font(paint.get(), labelDrawingFont(hwnd));
     SetBkMode(paint.get(), TRANSPARENT);
     SetTextColor(paint.get(), state->colour);
-    DrawTextW(paint.get(), text.c_str(), static_cast<int>(text.size()), &rc, labelFormat(text));
+    if (text.find(L'\n') == std::wstring::npos) {
+        DrawTextW(paint.get(), text.c_str(), static_cast<int>(text.size()), &rc, labelFormat(text));
+        return;
+    }
+    const std::vector<std::wstring> rows = wrapRows(paint.get(), text, rc.right);
+    const int pitch = rowPitch(paint.get(), static_cast<int>(rows.size()), rc.bottom);
+    int top = 0;
+    for (const std::wstring& row : rows) {
+        RECT line{0, top, rc.right, top + pitch};
+        DrawTextW(paint.get(), row.c_str(), static_cast<int>(row.size()), &line, DT_SINGLELINE | DT_NOPREFIX);
+        top += pitch;
+    }
 }
 
 LRESULT CALLBACK labelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -172,9 +247,10 @@ HFONT labelDrawingFont(HWND label) {
     LabelState* state = labelState(label);
     if (!state) return nullptr;
     const HFONT font = state->font ? state->font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    const std::wstring text = windowTextW(label);
+    const std::wstring text = labelShownText(windowTextW(label));
     RECT rc;
     GetClientRect(label, &rc);
+    rc.right = unveiledWidth(label, rc.right);
     if (text.find(L'\n') != std::wstring::npos || rc.right <= 0) return font;
     // Measured once per text and width: a measure takes a DC and a layout.
     if (state->chosen && state->chosenText == text && state->chosenWidth == rc.right) return state->chosen;
@@ -203,6 +279,26 @@ HFONT labelDrawingFont(HWND label) {
     }
     if (state->fitted) state->chosen = state->fitted.get();
     return state->chosen;
+}
+
+std::wstring labelShownText(const std::wstring& text) {
+    std::wstring shown;
+    shown.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'&' && ++i == text.size()) break;  // a mark before nothing marks nothing
+        shown += text[i];
+    }
+    return shown;
+}
+
+LabelRows labelRows(HWND label) {
+    RECT rc;
+    GetClientRect(label, &rc);
+    const skin::WindowDC dc(label);
+    const skin::Selection selected(dc.get(), labelDrawingFont(label));
+    LabelRows rows{wrapRows(dc.get(), labelShownText(windowTextW(label)), rc.right), 0};
+    rows.pitch = rowPitch(dc.get(), static_cast<int>(rows.texts.size()), rc.bottom);
+    return rows;
 }
 
 void setLabelColour(HWND label, COLORREF colour) {

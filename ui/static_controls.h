@@ -3,6 +3,9 @@
 
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 namespace ui {
 
 inline constexpr wchar_t kLabelClass[] = L"RPGitemTransparentLabel";
@@ -15,6 +18,19 @@ void setLabelColour(HWND label, COLORREF colour);
 // The font a label draws its text with: its own, or, where a one-line text
 // is wider than the label, the same face narrowed until it fits.
 HFONT labelDrawingFont(HWND label);
+
+// A label's text as drawn: an "&" marks the next character as a mnemonic
+// and is not drawn ("&&" is one "&"; one at the very end marks nothing).
+std::wstring labelShownText(const std::wstring& text);
+
+// The rows a multi-line label draws, wrapped at its width, and the distance
+// between their tops: the font's line height, or less, down to its character
+// height, where that is what fits the rows into the label.
+struct LabelRows {
+    std::vector<std::wstring> texts;
+    int pitch;
+};
+LabelRows labelRows(HWND label);
 
 // Shows the RCDATA picture `resourceId` at its natural size, decoded when
 // first painted or measured. Returns false when the program holds no such

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "skin/skin_engine.h"
+#include "ui/main_window_skin.h"
 #include "ui/subclass.h"
 #include "ui/win_text.h"
 
@@ -135,6 +136,7 @@ void showToolWindow(HWND window, HWND focus) {
         options.resizable = found != tools.end() && found->second.resizable;
         options.showTitle = true;
         engine->AttachWindow(window, kCaptionHeight, options);
+        styleTitleAsMainWindows(window);
     }
     ShowWindow(window, SW_SHOWNORMAL);
     if (focus) focusControl(focus);
@@ -143,22 +145,13 @@ void showToolWindow(HWND window, HWND focus) {
 bool isToolWindow(HWND window) { return tools.count(window) != 0; }
 
 bool translateToolWindowKeys(const MSG& msg) {
-    if (msg.message != WM_KEYDOWN && msg.message != WM_CHAR) return false;
+    if (msg.message != WM_KEYDOWN) return false;
     HWND window = GetAncestor(msg.hwnd, GA_ROOT);
     auto found = tools.find(window);
     if (found == tools.end()) return false;
     HWND focus = GetFocus();
-    if (msg.message == WM_CHAR) {
-        // The Ctrl+A character: its key has selected everything already.
-        return msg.wParam == 1 && hasClass(focus, L"Edit");
-    }
-    const bool ctrl = keyDown(VK_CONTROL);
     if (keyDown(VK_MENU)) return false;
     switch (msg.wParam) {
-    case 'A':
-        if (!ctrl || !hasClass(focus, L"Edit")) return false;
-        SendMessageW(focus, EM_SETSEL, 0, -1);
-        return true;
     case VK_TAB:
         if (HWND next = GetNextDlgTabItem(window, focus, keyDown(VK_SHIFT))) focusControl(next);
         return true;

@@ -2,8 +2,8 @@
 // progress window, the result view): owned by the main window, opened
 // centred over it and on its screen, drawn in the skin as the main window
 // is, with the keyboard of a dialog: Tab and Shift+Tab between controls,
-// Enter for the focused or the default button, Esc for 取消/关闭 (IDCANCEL),
-// Ctrl+A in every edit box.
+// Enter for the focused or the default button, Esc for 取消/关闭 (IDCANCEL);
+// Ctrl+A in every edit box, as in the main window (ui/keyboard_navigation.h).
 #pragma once
 
 #include <windows.h>

@@ -50,6 +50,18 @@ TEST(ControlNames, PowerTablesNameControlsOfTheLayout) {
     for (std::string_view name : named) EXPECT_NE(findControl(name), nullptr) << name;
 }
 
+TEST(ControlNames, EachRadioLabelLiesRightBesideItsButton) {
+    for (const RadioLabel& pair : kRadioLabels) {
+        const Control& label = controlNamed(pair.label);
+        const Control& radio = controlNamed(pair.radio);
+        EXPECT_EQ(label.kind, ControlKind::Label) << pair.label;
+        EXPECT_EQ(radio.kind, ControlKind::Radio) << pair.radio;
+        EXPECT_EQ(label.parent, radio.parent) << pair.label;
+        EXPECT_NEAR(label.left, radio.left + radio.width, 1) << pair.label;
+        EXPECT_TRUE(label.top < radio.top + radio.height && radio.top < label.top + label.height) << pair.label;
+    }
+}
+
 TEST(ControlNames, ControlNamedFindsKnownNamesAndThrowsOnOthers) {
     EXPECT_EQ(&controlNamed(kOutputBox), findControl("编辑框1"));
     EXPECT_EQ(controlNamed(kArrowRainGroup).kind, ControlKind::GroupBox);

@@ -20,7 +20,7 @@ struct FakeBox {
         return history.undo(shown, [this](const std::string& t) { write(t); });
     }
     bool redo() {
-        return history.redo([this](const std::string& t) { write(t); });
+        return history.redo(shown, [this](const std::string& t) { write(t); });
     }
     std::vector<std::string> entries() const {
         std::vector<std::string> all;
@@ -60,7 +60,7 @@ TEST(OutputHistory, UndoThenRedo) {
     FakeBox box = withFourEntries();
     EXPECT_TRUE(box.undo());
     EXPECT_EQ(box.shown, "E2");
-    EXPECT_EQ(box.entries(), (Texts{"E0", "E1", "E2", "E3", "E2"}));
+    EXPECT_EQ(box.entries(), (Texts{"E0", "E1", "E2", "E3"})) << "a restore records nothing";
     EXPECT_EQ(box.history.cursor(), 2);
     EXPECT_TRUE(box.redo());
     EXPECT_EQ(box.shown, "E3");
@@ -68,19 +68,37 @@ TEST(OutputHistory, UndoThenRedo) {
     EXPECT_EQ(box.history.cursor(), 3);
 }
 
-TEST(OutputHistory, TwoUndosThenRedoLosesTheLastEntry) {
-    FakeBox box = withFourEntries();
-    box.undo();
-    box.undo();
-    EXPECT_EQ(box.shown, "E1");
-    EXPECT_EQ(box.entries(), (Texts{"E0", "E1", "E2", "E1"}));
-    EXPECT_EQ(box.history.cursor(), 1);
-    box.redo();
-    EXPECT_EQ(box.shown, "E2");
-    EXPECT_EQ(box.entries(), (Texts{"E0", "E1", "E2"}));
+TEST(OutputHistory, RedoStepsForwardThroughEveryUndoneState) {
+    for (int undos = 1; undos <= 3; ++undos) {
+        FakeBox box = withFourEntries();
+        for (int i = 0; i < undos; ++i) ASSERT_TRUE(box.undo());
+        EXPECT_EQ(box.shown, "E" + std::to_string(3 - undos));
+        for (int i = undos - 1; i >= 0; --i) {
+            ASSERT_TRUE(box.redo()) << undos << " undos";
+            EXPECT_EQ(box.shown, "E" + std::to_string(3 - i));
+            EXPECT_EQ(box.history.cursor(), 3 - i);
+        }
+        EXPECT_FALSE(box.redo());
+        EXPECT_EQ(box.entries(), (Texts{"E0", "E1", "E2", "E3"}));
+    }
+}
+
+TEST(OutputHistory, UndoAndRedoStepOverEntriesThatEqualTheBox) {
+    FakeBox box;
+    for (const char* text : {"A", "B", "B", "C", "C"}) box.write(text);
+    ASSERT_TRUE(box.undo());
+    EXPECT_EQ(box.shown, "B");
     EXPECT_EQ(box.history.cursor(), 2);
-    EXPECT_FALSE(box.redo());
-    EXPECT_EQ(box.shown, "E2");
+    ASSERT_TRUE(box.undo());
+    EXPECT_EQ(box.shown, "A");
+    ASSERT_TRUE(box.redo());
+    EXPECT_EQ(box.shown, "B");
+    EXPECT_EQ(box.history.cursor(), 1);
+    ASSERT_TRUE(box.redo());
+    EXPECT_EQ(box.shown, "C");
+    EXPECT_EQ(box.history.cursor(), 3);
+    EXPECT_FALSE(box.redo()) << "the last entry shows what the box shows";
+    EXPECT_EQ(box.history.cursor(), 3);
 }
 
 TEST(OutputHistory, CursorAtFirstEntryUndoesNothing) {
@@ -107,7 +125,7 @@ TEST(OutputHistory, EqualEntriesUndoToEmptyTextAndNoCursor) {
     for (int i = 0; i < 4; ++i) box.write("same");
     EXPECT_TRUE(box.undo());
     EXPECT_EQ(box.shown, "");
-    EXPECT_EQ(box.entries(), (Texts{"same", "same", "same", "same", ""}));
+    EXPECT_EQ(box.entries(), (Texts{"same", "same", "same", "same"}));
     EXPECT_EQ(box.history.cursor(), -1);
     // With no cursor, a redo restores the first entry.
     EXPECT_TRUE(box.redo());
@@ -118,7 +136,7 @@ TEST(OutputHistory, EqualEntriesUndoToEmptyTextAndNoCursor) {
 TEST(OutputHistory, UndoFromNoCursorCountsFromTheEnd) {
     FakeBox box;
     for (int i = 0; i < 2; ++i) box.write("same");
-    box.undo();  // empties the box, no cursor: entries same, same, ""
+    box.undo();  // empties the box, no cursor: entries same, same
     ASSERT_EQ(box.history.cursor(), -1);
     EXPECT_TRUE(box.undo());
     EXPECT_EQ(box.shown, "same");
@@ -128,9 +146,24 @@ TEST(OutputHistory, UndoFromNoCursorCountsFromTheEnd) {
 TEST(OutputHistory, TypingAfterUndoDropsLaterEntries) {
     FakeBox box = withFourEntries();
     box.undo();
+    box.undo();
+    box.redo();
     box.write("E2x");
     EXPECT_EQ(box.entries(), (Texts{"E0", "E1", "E2", "E2x"}));
     EXPECT_EQ(box.history.cursor(), 3);
+    EXPECT_FALSE(box.redo());
+}
+
+TEST(OutputHistory, TextsAfterARestoreStayExact) {
+    FakeBox box;
+    for (const char* text : {"l1\r\n", "l1\r\nl2\r\n", "l1\r\nl2\r\nl3\r\n"}) box.write(text);
+    box.undo();
+    box.undo();
+    box.redo();
+    EXPECT_EQ(box.entries(), (Texts{"l1\r\n", "l1\r\nl2\r\n", "l1\r\nl2\r\nl3\r\n"}));
+    box.append("x\r\n");  // extends the restored text
+    EXPECT_EQ(box.entries(), (Texts{"l1\r\n", "l1\r\nl2\r\n", "l1\r\nl2\r\nx\r\n"}));
+    EXPECT_EQ(box.history.entry(box.history.cursor()), box.shown);
 }
 
 TEST(OutputHistory, EntriesOutsideTheListAreEmpty) {
@@ -180,7 +213,7 @@ TEST(OutputHistory, AStepOfManyChangesIsUndoneAtOnce) {
     EXPECT_EQ(history.size(), 2u);
     ASSERT_TRUE(history.undo(box, write));
     EXPECT_EQ(box, "typed by hand");
-    ASSERT_TRUE(history.redo(write));
+    ASSERT_TRUE(history.redo(box, write));
     EXPECT_EQ(box, "/rpgitem a remove\r\n/rpgitem a create\r\n");
     // A step that ends where it began leaves no entry of its own.
     const int again = history.markStep(box);

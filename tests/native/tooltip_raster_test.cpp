@@ -194,6 +194,45 @@ TEST(TooltipRaster, AnImageSmallerThanTheTooltipIsCut) {
     EXPECT_EQ(image.at(199, 119), over(0x100010, 0xF0, kBackdrop));
 }
 
+TEST(TooltipRaster, ALongLineWrapsAfterItsLastSpaceThatFits) {
+    // Advances: H 7, I 3, 中 16, a space 8; bold one game pixel (2) more.
+    struct Case {
+        std::string text;
+        int maxWidth;
+        std::vector<std::u32string> rows;
+    };
+    const Case cases[] = {
+        {"HH HH", 36, {U"HH HH"}},            // fits: one row
+        {"HH HH HH", 36, {U"HH HH", U"HH"}},  // the space at the break is left out
+        {"HH HH HH", 30, {U"HH", U"HH", U"HH"}},
+        {"HHHHHH", 20, {U"HH", U"HH", U"HH"}},  // no space: between characters
+        {"IIIII HH", 16, {U"IIIII", U"HH"}},
+        {"中中", 10, {U"中", U"中"}},  // a character wider than the row stands alone
+    };
+    for (const Case& c : cases) {
+        const TooltipLine line = editor::layoutTooltipLine(c.text, tinyFont());
+        const auto rows = editor::wrapTooltipLine(line, c.maxWidth, tinyFont());
+        std::vector<std::u32string> texts;
+        for (const TooltipLine& row : rows) {
+            std::u32string text;
+            for (const auto& run : row.runs) text += run.text;
+            texts.push_back(text);
+            EXPECT_TRUE(row.width <= c.maxWidth || text.size() == 1) << c.text;
+        }
+        EXPECT_EQ(texts, c.rows) << c.text;
+    }
+    // Styles go on in the next row; each row knows whether it is obfuscated.
+    const auto rows = editor::wrapTooltipLine(editor::layoutTooltipLine("§cHH §kHH§r I", tinyFont()), 20, tinyFont());
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].runs[0].style.colour, 0xFF5555u);
+    EXPECT_FALSE(rows[0].obfuscated);
+    EXPECT_EQ(rows[1].runs[0].style.colour, 0xFF5555u);
+    EXPECT_TRUE(rows[1].obfuscated);
+    EXPECT_EQ(rows[1].width, 14);
+    EXPECT_FALSE(rows[2].obfuscated);
+    EXPECT_EQ(rows[2].runs[0].style.colour, editor::kWhite);
+}
+
 #ifdef RPGITEM_RES_DIR
 TEST(PixelFont, TheProgramsUnifontGlyphs) {
     std::ifstream in(std::string(RPGITEM_RES_DIR) + "/unifont_glyphs.bin", std::ios::binary);

@@ -15,6 +15,7 @@
 #include "bridge/win32_game_platform.h"
 #include "tests/win32/modal_watch.h"
 #include "tests/win32/window_fixture.h"
+#include "ui/information_box.h"
 #include "ui/servers/delivery_handler.h"
 #include "ui/win_text.h"
 
@@ -357,6 +358,33 @@ TEST_F(DeliverButtonTest, ARunRefusesASecondOneAndTheWindowStaysResponsive) {
     click("按钮1");  // the next run is a run of its own, of the text as it is now
     EXPECT_EQ(platform.lookups, 2);
     EXPECT_EQ(platform.chars, lines + "/rpgitem abc remove/rpgitem abc create/rpgitem abc give");
+}
+
+std::vector<std::string> questions;
+bool answer = false;
+bool recordQuestion(std::string_view text) {
+    questions.emplace_back(text);
+    return answer;
+}
+
+TEST_F(DeliverButtonTest, ValuesThePluginRefusesAreNamedAndAskedAboutBeforeAnythingIsTyped) {
+    type("编辑框2", "霜 之刃");
+    type("编辑框11", "abc十");
+    ScriptedPlatform platform;
+    useGamePlatformForTesting(&platform);
+    const ConfirmBox previous = replaceConfirmBox(recordQuestion);
+    questions.clear();
+    answer = false;
+    click("按钮1");
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_NE(questions[0].find("ID"), std::string::npos) << questions[0];
+    EXPECT_NE(questions[0].find("护甲：「abc十」"), std::string::npos) << questions[0];
+    EXPECT_EQ(platform.lookups, 0) << "refused: the game was not even looked for";
+    answer = true;
+    click("按钮1");
+    EXPECT_EQ(platform.lookups, 1);
+    EXPECT_NE(platform.chars.find("/rpgitem 霜 之刃 create"), std::string::npos) << "the output as composed";
+    replaceConfirmBox(previous);
 }
 
 // The real button and the real platform, aimed at a window of our own: a

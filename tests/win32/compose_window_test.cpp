@@ -1,6 +1,13 @@
 // The composer in the real window: what each field, tick and selection
-// writes into the output box, and the input modes of the number boxes.
+// writes into the output box, the input modes of the number boxes, and the
+// marks on values the plug-in will refuse.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include "skin/edit_boxes.h"
 #include "tests/win32/window_fixture.h"
+#include "ui/field_warnings.h"
 #include "ui/win_text.h"
 
 using namespace ui;
@@ -179,4 +186,49 @@ TEST_F(EditorWindowTest, DescriptionLinesFromTheMultiLineBox) {
     EXPECT_EQ(outputLines(),
               (Lines{"/rpgitem x remove", "/rpgitem x create", "/rpgitem x description desc add a",
                      "/rpgitem x description desc add ", "/rpgitem x description desc add b", "/rpgitem x give"}));
+}
+
+namespace {
+
+// The text of the tool tip over a box; empty when the box has none.
+std::string tipOver(HWND tip, HWND box) {
+    wchar_t text[512] = {};
+    TOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V1_SIZE;
+    tool.hwnd = box;
+    tool.uId = 1;
+    tool.lpszText = text;
+    if (!SendMessageW(tip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool))) return {};
+    SendMessageW(tip, TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&tool));
+    return utf8(text);
+}
+
+}  // namespace
+
+TEST_F(EditorWindowTest, ValuesThePluginRefusesAreMarkedWithATipWhileWrong) {
+    type("编辑框2", "霜 之刃");
+    type("编辑框11", "abc十");
+    pumpMessages(50);
+    EXPECT_EQ(outputLines().at(1), "/rpgitem 霜 之刃 create") << "composed all the same";
+    ui::FieldWarnings& warnings = window_->fieldWarnings();
+    EXPECT_EQ(warnings.marked(), (std::vector<std::string_view>{"编辑框2", "编辑框11"}));
+    for (const char* box : {"编辑框2", "编辑框11"}) EXPECT_TRUE(skin::HasControlWarning(control(box))) << box;
+    EXPECT_FALSE(skin::HasControlWarning(control("编辑框9")));
+    EXPECT_NE(tipOver(warnings.tooltip(), control("编辑框2")).find("空格"), std::string::npos);
+    EXPECT_NE(tipOver(warnings.tooltip(), control("编辑框11")).find("「abc十」"), std::string::npos);
+    // The border is drawn in the warning colour.
+    RECT armour;
+    GetWindowRect(control("编辑框11"), &armour);
+    HDC screen = GetDC(nullptr);
+    const COLORREF border = GetPixel(screen, armour.left, (armour.top + armour.bottom) / 2);
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(border, skin::kWarningColour);
+
+    setText("编辑框2", "frost");
+    setText("编辑框11", "12");
+    pumpMessages(50);
+    EXPECT_TRUE(warnings.marked().empty());
+    for (const char* box : {"编辑框2", "编辑框11"}) EXPECT_FALSE(skin::HasControlWarning(control(box))) << box;
+    EXPECT_EQ(tipOver(warnings.tooltip(), control("编辑框11")), "");
+    EXPECT_EQ(SendMessageW(warnings.tooltip(), TTM_GETTOOLCOUNT, 0, 0), 0);
 }

@@ -47,14 +47,49 @@ TEST_F(OutputHistoryTest, CtrlXStepsBackAndCtrlYForward) {
     pressChord({VK_CONTROL, 'X'});
     EXPECT_EQ(output(), "/rpgitem x remove\r\n/rpgitem x create\r\n");
     EXPECT_EQ(history().cursor(), 2);
-    EXPECT_EQ(history().size(), 5u);
+    EXPECT_EQ(history().size(), 4u) << "a restore records nothing";
     pressChord({VK_CONTROL, 'X'});
+    pressChord({VK_CONTROL, 'X'});
+    EXPECT_EQ(output(), "");
+    pressChord({VK_CONTROL, 'Y'});
     EXPECT_EQ(output(), "/rpgitem x remove\r\n");
     pressChord({VK_CONTROL, 'Y'});
     EXPECT_EQ(output(), "/rpgitem x remove\r\n/rpgitem x create\r\n");
     pressChord({VK_CONTROL, 'Y'});
-    EXPECT_EQ(output(), "/rpgitem x remove\r\n/rpgitem x create\r\n") << "the full text is no longer reachable";
-    EXPECT_NE(output(), full);
+    EXPECT_EQ(output(), full) << "every undone state comes back";
+    pressChord({VK_CONTROL, 'Y'});
+    EXPECT_EQ(output(), full);
+    EXPECT_EQ(history().cursor(), 3);
+}
+
+TEST_F(OutputHistoryTest, EachStepShowsThePlaceOfTheChange) {
+    HWND box = control("编辑框1");
+    std::string before;
+    for (int i = 0; i < 80; ++i) before += "/rpgitem x description desc add line " + std::to_string(i) + "\r\n";
+    std::string after = before;
+    after.replace(after.find("line 50\r\n"), 9, "changed\r\n");
+    setText("编辑框1", before);
+    setText("编辑框1", after);
+    const auto placeOfChange = [box](const char* step) {
+        DWORD start = 0, end = 0;
+        SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        EXPECT_EQ(start, end) << step << ": nothing selected";
+        EXPECT_EQ(SendMessageW(box, EM_LINEFROMCHAR, start, 0), 50) << step << ": the caret on the changed line";
+        EXPECT_EQ(SendMessageW(box, EM_LINEINDEX, 50, 0), static_cast<LRESULT>(start)) << step << ": at its start";
+        const auto first = SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0);
+        EXPECT_LE(first, 50) << step;
+        EXPECT_GT(first, 30) << step << ": scrolled to it, not left at the top";
+    };
+    SendMessageW(box, EM_SETSEL, 0, 0);
+    SendMessageW(box, EM_SCROLLCARET, 0, 0);
+    pressChord({VK_CONTROL, 'X'});
+    ASSERT_EQ(output(), before);
+    placeOfChange("Ctrl+X");
+    SendMessageW(box, EM_SETSEL, 0, 0);
+    SendMessageW(box, EM_SCROLLCARET, 0, 0);
+    pressChord({VK_CONTROL, 'Y'});
+    ASSERT_EQ(output(), after);
+    placeOfChange("Ctrl+Y");
 }
 
 TEST_F(OutputHistoryTest, OtherModifiersChangeNothing) {

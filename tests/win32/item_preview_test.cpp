@@ -214,6 +214,116 @@ TEST_F(ItemPreviewTest, TheSettingsRememberItAndF2TogglesIt) {
     EXPECT_FALSE(preview().visible());
 }
 
+// The preview's window lies above the main window in the z-order.
+bool above(HWND window, HWND other) {
+    for (HWND below = GetWindow(window, GW_HWNDNEXT); below; below = GetWindow(below, GW_HWNDNEXT)) {
+        if (below == other) return true;
+    }
+    return false;
+}
+
+RECT workArea() {
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    return work;
+}
+
+TEST_F(ItemPreviewTest, IsDrawnWholeWhenFirstShown) {
+    runMenuCommand(previewCommand());  // hidden: a new window starts without it
+    window_.reset();
+    window_ = ui::EditorWindow::create(GetModuleHandleW(nullptr), options_);
+    ASSERT_TRUE(window_);
+    moveMain(-500, 0);
+    ASSERT_FALSE(preview().visible());
+    setText("编辑框3", "§b霜之刃");
+    setText("编辑框5", "§9双手剑");
+    setText("编辑框4", "§8主手");
+    setText("编辑框6", "§6北境的传说");
+    setText("编辑框13", "§c第一行\r\n§a第二行");
+    runMenuCommand(previewCommand());
+    settle();
+    const Capture first = capture(preview().hwnd());
+    EXPECT_GT(first.count(0x55FF55), 30u) << "the sixth line, in green, is drawn";
+    runMenuCommand(previewCommand());
+    runMenuCommand(previewCommand());
+    settle();
+    EXPECT_EQ(first.pixels, capture(preview().hwnd()).pixels) << "the first showing drew less than the next";
+}
+
+TEST_F(ItemPreviewTest, OpensBesideTheMainWindowElseBelowAboveItAndOnTheWorkArea) {
+    setText("编辑框3", std::string(40, 'W'));  // a wide preview: room on neither side of a window at 100
+    settle();
+    const RECT work = workArea();
+    enum Where { Right, Left, Below, Over };
+    struct Case {
+        int x, y;
+        Where where;
+    };
+    const Case cases[] = {{-500, 0, Right}, {500, 40, Left}, {100, 0, Below}, {100, 100, Over}};
+    for (const Case& c : cases) {
+        moveMain(c.x, c.y);
+        const RECT main = mainRect(), own = previewRect();
+        const int width = own.right - own.left;
+        const POINT expected[] = {{main.right, main.top},
+                                  {main.left - width, main.top},
+                                  {main.left, main.bottom},
+                                  {work.right - width, main.top}};  // its own side, as far as the work area goes
+        const int where = c.where;
+        EXPECT_EQ(own.left, expected[where].x) << where;
+        EXPECT_EQ(own.top, expected[where].y) << where;
+        EXPECT_GE(own.left, work.left) << where;
+        EXPECT_LE(own.right, work.right) << where;
+        EXPECT_GE(own.top, work.top) << where;
+        EXPECT_LE(own.bottom, work.bottom) << where;
+        EXPECT_TRUE(above(preview().hwnd(), window_->hwnd())) << where;
+    }
+    // The main window brought to the top: the preview stays above it.
+    SetWindowPos(window_->hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetForegroundWindow(window_->hwnd());
+    pumpMessages(50);
+    EXPECT_TRUE(above(preview().hwnd(), window_->hwnd()));
+}
+
+TEST_F(ItemPreviewTest, ALongLineWrapsAtAWidthThatFitsTheMonitor) {
+    setText("编辑框3", "霜之刃");
+    settle();
+    const RECT shortName = previewRect();
+    std::string name;
+    for (int i = 0; i < 40; ++i) name += "霜之刃 ";
+    setText("编辑框3", name);
+    settle();
+    const RECT longName = previewRect();
+    const RECT work = workArea();
+    EXPECT_LE(longName.right - longName.left, (work.right - work.left) / 3);
+    EXPECT_GT(longName.right - longName.left, (work.right - work.left) / 4) << "as wide as it may be";
+    EXPECT_GE(longName.bottom - longName.top, shortName.bottom - shortName.top + 5 * 20) << "in several rows";
+    EXPECT_GT(canvasPixels().count(0xFFFFFF), 2000u) << "every row drawn";
+}
+
+TEST_F(ItemPreviewTest, KeepsItsPlaceAcrossNewOpenAndRecover) {
+    moveMain(-500, 20);
+    setText("编辑框2", "x");
+    setText("编辑框3", "§b霜之刃");
+    settle();
+    const RECT before = previewRect();
+    ui::keepRecoveryFile(*window_);
+    ui::newItem(*window_);
+    settle();
+    EXPECT_EQ(previewRect().left, before.left) << "新建";
+    EXPECT_EQ(previewRect().top, before.top) << "新建";
+    writeFileBytes(files_.file(L"item.ini"),
+                   "[file]\r\nformat=1\r\n[item]\r\nid=x\r\ndisplay=" + std::string(120, 'W') + "\r\n");
+    ASSERT_TRUE(ui::openItemFile(*window_, files_.file(L"item.ini")));
+    settle();
+    EXPECT_EQ(previewRect().left, before.left) << "打开";
+    EXPECT_EQ(previewRect().top, before.top) << "打开";
+    ui::recoverLastClosedItem(*window_);
+    settle();
+    EXPECT_EQ(text("编辑框3"), "§b霜之刃");
+    EXPECT_EQ(previewRect().left, before.left) << "恢复";
+    EXPECT_EQ(previewRect().top, before.top) << "恢复";
+}
+
 // For looking at: the main window and the preview with every code.
 TEST_F(ItemPreviewTest, Screenshot) {
     if (screenshotDirectory().empty()) GTEST_SKIP() << "RPGITEM_SCREENSHOT_DIR not set";

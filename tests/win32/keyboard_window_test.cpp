@@ -1,12 +1,13 @@
 // The keyboard in the main window: Tab and Shift+Tab through the form in
-// reading order, the output box's own Tab, and the keyboard back in its
-// control after a message box.
+// reading order, the output box's own Tab, Ctrl+A in every edit box, and the
+// keyboard back in its control after a message box.
 #include <windows.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "editor/layout.h"
 #include "tests/win32/modal_watch.h"
 #include "tests/win32/window_fixture.h"
 #include "ui/information_box.h"
@@ -101,6 +102,36 @@ TEST_F(KeyboardTest, TheOutputBoxKeepsTabAndCtrlTabLeavesIt) {
     focus("编辑框1");
     pressTab(true, true);
     EXPECT_EQ(focused(), "组合框5");
+}
+
+TEST_F(KeyboardTest, CtrlASelectsAllInEveryEditBox) {
+    int boxes = 0;
+    for (const editor::Control& spec : editor::controls()) {
+        if (spec.kind != editor::ControlKind::Edit && spec.kind != editor::ControlKind::ComboEditable) continue;
+        HWND box = control(spec.name);
+        if (spec.kind == editor::ControlKind::ComboEditable) box = GetWindow(box, GW_CHILD);
+        if (!IsWindowVisible(box) || !IsWindowEnabled(box)) continue;
+        ++boxes;
+        SetWindowTextW(box, L"霜之刃 abc");
+        SetFocus(box);
+        SendMessageW(box, EM_SETSEL, 2, 2);
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[VK_CONTROL] = 0x80;
+        SetKeyboardState(keys);
+        PostMessageW(box, WM_KEYDOWN, 'A', 0x001E0001);
+        PostMessageW(box, WM_CHAR, 1, 0x001E0001);  // what TranslateMessage makes of Ctrl+A
+        PostMessageW(box, WM_KEYUP, 'A', 0xC01E0001);
+        pumpMessages();
+        keys[VK_CONTROL] = 0;
+        SetKeyboardState(keys);
+        DWORD from = 1, to = 0;
+        SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+        EXPECT_EQ(from, 0u) << spec.name;
+        EXPECT_EQ(to, 7u) << spec.name;
+        EXPECT_EQ(GetWindowTextLengthW(box), 7) << spec.name << ": nothing typed";
+    }
+    EXPECT_GT(boxes, 15);
 }
 
 TEST_F(KeyboardTest, TheKeyboardIsBackInItsControlAfterAMessageBox) {

@@ -333,3 +333,28 @@ TEST_F(EditorWindowTest, ClosingEndsTheWindowWithoutAPrompt) {
     pumpMessages();
     EXPECT_FALSE(IsWindow(hwnd));
 }
+
+TEST_F(EditorWindowTest, TheUndoTipAndTheDisappearHintFitTheirLabelsWhateverTheFont) {
+    HWND tip = control("透明标签36");
+    RECT box;
+    GetClientRect(tip, &box);
+    const ui::LabelRows rows = ui::labelRows(tip);
+    ASSERT_GT(rows.texts.size(), 10u);
+    EXPECT_EQ(rows.texts.back(), L"按Ctrl+Y恢复！") << "the last row is the one that names Ctrl+Y";
+    EXPECT_LE(rows.pitch * static_cast<int>(rows.texts.size()), box.bottom) << "every row inside the label";
+    EXPECT_GE(rows.pitch, 14) << "rows at least the layout's character height apart";
+
+    EXPECT_EQ(ui::labelShownText(L"1=100&"), L"1=100") << "a mark before nothing marks nothing";
+    EXPECT_EQ(ui::labelShownText(L"a&&b&c"), L"a&bc");
+    HWND hint = control("透明标签48");
+    RECT label, checkBox;
+    GetWindowRect(hint, &label);
+    GetWindowRect(control("选择框4"), &checkBox);  // beside it, reaching into its right part
+    HDC dc = GetDC(hint);
+    HGDIOBJ old = SelectObject(dc, ui::labelDrawingFont(hint));
+    SIZE need{};
+    GetTextExtentPoint32W(dc, L"1=100", 5, &need);
+    SelectObject(dc, old);
+    ReleaseDC(hint, dc);
+    EXPECT_LE(need.cx, checkBox.left - label.left) << "the hint fits its label where the check box leaves it room";
+}

@@ -98,9 +98,24 @@ protected:
         POINT cursor{};
     };
 
-    // Presses the right button over an entry; when the popup menu opens, reads
-    // it and presses `key` in it (VK_RETURN chooses its item, VK_ESCAPE closes it).
+    // A point in the list's empty space, below its last entry.
+    POINT belowLastEntry(std::string_view list) const {
+        const auto count = SendMessageW(control(list), LB_GETCOUNT, 0, 0);
+        RECT item{};
+        SendMessageW(control(list), LB_GETITEMRECT, static_cast<WPARAM>(count - 1), reinterpret_cast<LPARAM>(&item));
+        RECT client{};
+        GetClientRect(control(list), &client);
+        EXPECT_LT(item.bottom + 4, client.bottom) << "the list has room below its last entry";
+        return {(item.left + item.right) / 2, item.bottom + 4};
+    }
+
     MenuSeen rightClickEntry(std::string_view list, int index, UINT key) {
+        return rightClickAt(list, entryCentre(list, index), key);
+    }
+
+    // Presses the right button at a point of the list; when the popup menu opens,
+    // reads it and presses `key` in it (VK_RETURN chooses its item, VK_ESCAPE closes it).
+    MenuSeen rightClickAt(std::string_view list, POINT at, UINT key) {
         MenuSeen seen;
         ModalWatch watch(L"#32768", [&seen, key](HWND menuWindow) {
             GetWindowRect(menuWindow, &seen.rect);
@@ -111,7 +126,6 @@ protected:
             if (key == VK_RETURN) PostMessageW(menuWindow, WM_KEYDOWN, VK_DOWN, 0);
             PostMessageW(menuWindow, WM_KEYDOWN, key, 0);
         });
-        POINT at = entryCentre(list, index);
         SendMessageW(control(list), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
         seen.opened = watch.finish();
         pumpMessages();
@@ -279,6 +293,37 @@ TEST_F(PowerWindowTest, RadioButtonsClearAndDisableTheValueBoxes) {
     EXPECT_EQ(output(), "typed by hand") << "switching modes does not recompose";
 }
 
+TEST_F(PowerWindowTest, AClickOnARadioButtonsLabelClicksTheButton) {
+    struct Case {
+        const char* label;
+        const char* radio;
+        const char* box16;  // the level box as the mode leaves it; nullptr: a consume kind
+    };
+    const Case cases[] = {
+        {"透明标签30", "单选框2", "×××××"}, {"透明标签31", "单选框3", ""},      {"透明标签37", "单选框4", ""},
+        {"透明标签22", "单选框1", "×××××"}, {"透明标签10", "单选框6", nullptr}, {"透明标签39", "单选框5", nullptr},
+    };
+    for (const Case& c : cases) {
+        fill("编辑框16", "7");
+        click(c.label);
+        EXPECT_TRUE(isChecked(c.radio)) << c.label;
+        if (c.box16) {
+            EXPECT_EQ(text("编辑框16"), c.box16) << c.label << ": the mode's handler ran";
+        }
+    }
+    EXPECT_FALSE(isChecked("单选框6"));
+    // A real click of the mouse on the text, through the system's hit testing.
+    SetForegroundWindow(window_->hwnd());
+    RECT label;
+    GetWindowRect(control("透明标签10"), &label);
+    SetCursorPos((label.left + label.right) / 2, (label.top + label.bottom) / 2);
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    pumpMessages(100);
+    EXPECT_TRUE(isChecked("单选框6"));
+    EXPECT_FALSE(isChecked("单选框5"));
+}
+
 TEST_F(PowerWindowTest, AddsPotionPowersPerMode) {
     chooseItem("组合框_触发", "damage|攻击时");
     chooseItem("组合框_药水", "poison|中毒");
@@ -317,7 +362,7 @@ TEST_F(PowerWindowTest, AddsConsumeAndFoodPowers) {
     EXPECT_EQ(entries("列表框_消耗"), (Lines{"consume rightclick", "food rightclick ", "food rightclick 5"}));
 }
 
-TEST_F(PowerWindowTest, DeletesTheSelectedEntryThroughEachListsMenu) {
+TEST_F(PowerWindowTest, DeletesTheEntryRightClickedThroughEachListsMenu) {
     struct Case {
         const char* list;
         const char* menu;
@@ -352,8 +397,8 @@ TEST_F(PowerWindowTest, DeletesTheSelectedEntryThroughEachListsMenu) {
         for (const char* n : {"1", "2", "3"}) c.add(n);
         ASSERT_EQ(entries(c.list), c.added);
 
-        leftClickEntry(c.list, 1);
-        const MenuSeen seen = rightClickEntry(c.list, 0, VK_RETURN);  // the right button does not select
+        leftClickEntry(c.list, 2);
+        const MenuSeen seen = rightClickEntry(c.list, 1, VK_RETURN);  // the row pointed at, not the selected one
         ASSERT_TRUE(seen.opened) << c.menu;
         EXPECT_EQ(seen.menu, window_->popupMenu(c.menu));
         EXPECT_EQ(seen.item, "删除");
@@ -363,8 +408,10 @@ TEST_F(PowerWindowTest, DeletesTheSelectedEntryThroughEachListsMenu) {
         EXPECT_EQ(entries(c.list), remaining);
         EXPECT_EQ(powerLines(), remaining) << "the other lines keep their order";
 
+        leftClickEntry(c.list, 0);
         setText("编辑框1", "typed by hand");
-        ASSERT_TRUE(rightClickEntry(c.list, 1, VK_RETURN).opened);  // nothing selected now
+        ASSERT_TRUE(rightClickAt(c.list, belowLastEntry(c.list), VK_RETURN).opened);  // below the rows
+        EXPECT_EQ(SendMessageW(control(c.list), LB_GETCURSEL, 0, 0), LB_ERR) << "selects nothing";
         EXPECT_EQ(entries(c.list), remaining);
         EXPECT_EQ(powerLines(), remaining) << "recomposed all the same";
 

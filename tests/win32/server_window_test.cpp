@@ -411,6 +411,29 @@ TEST_F(ServerCommandsTest, NoServerOrNoneEnabledOrNothingToSendGetsItsMessage) {
     }
 }
 
+std::vector<std::string> asked;
+bool recordAndRefuse(std::string_view text) {
+    asked.emplace_back(text);
+    return false;
+}
+
+TEST_F(ServerCommandsTest, ValuesThePluginRefusesAreNamedAndAskedAboutBeforeSending) {
+    writeServers("[一]\r\nhost=one\r\npassword=pw\r\n");
+    type("编辑框2", "霜 之刃");
+    type("编辑框9", "十");
+    asked.clear();
+    replaceConfirmBox(recordAndRefuse);
+    sendToServers(*window_);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("ID"), std::string::npos) << asked[0];
+    EXPECT_NE(asked[0].find("伤害"), std::string::npos) << asked[0];
+    EXPECT_FALSE(serverRunInProgress()) << "refused: nothing sent";
+    replaceConfirmBox(answerYes);
+    sendToServers(*window_);
+    ASSERT_TRUE(waitForRunEnd());
+    EXPECT_EQ(servers_.commands["one"].at(1), "rpgitem 霜 之刃 create") << "the output as composed";
+}
+
 TEST_F(ServerCommandsTest, TheDialogAddsEditsRemovesAndSavesWithoutAPlainPassword) {
     writeServers("; servers of the lobby\r\n[旧]\r\nhost=old.example\r\npassword=oldpw\r\nmotd=kept\r\n");
     HWND dialog = createServersDialog(window_->hwnd());

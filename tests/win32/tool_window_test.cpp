@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "bridge/rcon_packet.h"
@@ -223,6 +224,92 @@ TEST_F(ToolWindowTest, TheServersDialogAsksBeforeRemovingOrDroppingTypedFields) 
 
     postKey(GetDlgItem(dialog, kServerListId), VK_ESCAPE);
     EXPECT_FALSE(IsWindow(dialog)) << "Esc is 取消";
+}
+
+std::vector<std::string> saveQuestions;
+SaveAnswer saveAnswer = SaveAnswer::Cancel;
+SaveAnswer recordSaveQuestion(HWND, std::string_view text) {
+    saveQuestions.emplace_back(text);
+    return saveAnswer;
+}
+
+TEST_F(ToolWindowTest, SavingOrClosingWithATypedServerAsksToAddIt) {
+    const SaveQuestion previous = replaceSaveQuestion(recordSaveQuestion);
+    enum class Leave { Save, CancelButton, Esc };
+    struct Case {
+        Leave leave;
+        SaveAnswer answer;
+        bool stillOpen;
+        std::vector<std::string> saved;  // the servers in the file; {"-"}: no file written
+    };
+    const Case cases[] = {
+        {Leave::Save, SaveAnswer::Save, false, {"大厅", "新服"}},
+        {Leave::Save, SaveAnswer::Discard, false, {"大厅"}},
+        {Leave::Save, SaveAnswer::Cancel, true, {"-"}},
+        {Leave::CancelButton, SaveAnswer::Save, false, {"大厅", "新服"}},
+        {Leave::CancelButton, SaveAnswer::Discard, false, {"-"}},
+        {Leave::Esc, SaveAnswer::Cancel, true, {"-"}},
+    };
+    for (const Case& c : cases) {
+        const auto label = testing::Message() << static_cast<int>(c.leave) << "/" << static_cast<int>(c.answer);
+        DeleteFileW(bridge::serversFilePath().c_str());
+        writeServers("[大厅]\r\nhost=one\r\npassword=pw\r\n");
+        const std::string before = [] {
+            std::ifstream in(bridge::serversFilePath().c_str(), std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        }();
+        HWND dialog = createServersDialog(window_->hwnd());
+        ASSERT_TRUE(dialog);
+        HWND list = GetDlgItem(dialog, kServerListId);
+        SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);  // no server chosen: the fields of a new one
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(kServerListId, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+        setWindowText(GetDlgItem(dialog, kServerNameId), "新服");
+        setWindowText(GetDlgItem(dialog, kServerHostId), "new.example");
+        setWindowText(GetDlgItem(dialog, kServerPasswordId), "pw");
+        saveQuestions.clear();
+        saveAnswer = c.answer;
+        if (c.leave == Leave::Esc) {
+            postKey(GetDlgItem(dialog, kServerHostId), VK_ESCAPE);
+        } else {
+            SendMessageW(GetDlgItem(dialog, c.leave == Leave::Save ? IDOK : IDCANCEL), BM_CLICK, 0, 0);
+        }
+        pumpMessages();
+        ASSERT_EQ(saveQuestions.size(), 1u) << label;
+        EXPECT_NE(saveQuestions[0].find("「新服」"), std::string::npos) << saveQuestions[0];
+        EXPECT_EQ(IsWindow(dialog) != FALSE, c.stillOpen) << label;
+        if (c.stillOpen) {
+            EXPECT_EQ(windowText(GetDlgItem(dialog, kServerHostId)), "new.example") << label << ": fields kept";
+            DestroyWindow(dialog);
+        }
+        std::vector<std::string> saved;
+        std::ifstream in(bridge::serversFilePath().c_str(), std::ios::binary);
+        if (std::string(std::istreambuf_iterator<char>(in), {}) == before) {
+            saved = {"-"};
+        } else {
+            for (const auto& server : bridge::loadServersFile().list.servers) saved.push_back(server.name);
+        }
+        EXPECT_EQ(saved, c.saved) << label;
+    }
+    // Fields of a chosen server that were changed: stored as 修改 stores them.
+    DeleteFileW(bridge::serversFilePath().c_str());
+    writeServers("[大厅]\r\nhost=one\r\npassword=pw\r\n");
+    HWND dialog = createServersDialog(window_->hwnd());
+    setWindowText(GetDlgItem(dialog, kServerHostId), "two.example");
+    saveQuestions.clear();
+    saveAnswer = SaveAnswer::Save;
+    SendMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    EXPECT_EQ(saveQuestions.size(), 1u);
+    EXPECT_FALSE(IsWindow(dialog));
+    const auto servers = bridge::loadServersFile().list.servers;
+    ASSERT_EQ(servers.size(), 1u);
+    EXPECT_EQ(servers[0].endpoint.host, "two.example");
+    // Untouched fields ask nothing.
+    saveQuestions.clear();
+    dialog = createServersDialog(window_->hwnd());
+    SendMessageW(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_TRUE(saveQuestions.empty());
+    replaceSaveQuestion(previous);
 }
 
 TEST_F(ToolWindowTest, TheProgressWindowsBarStandsWhereItsTextSays) {

@@ -8,6 +8,7 @@
 #include "bridge/win32_game_platform.h"
 #include "editor/control_names.h"
 #include "ui/editor_window.h"
+#include "ui/field_warnings.h"
 #include "ui/information_box.h"
 
 namespace ui {
@@ -29,6 +30,7 @@ void startKeyboardDelivery(EditorWindow& window) {
     if (gate.busy()) return;
     HWND button = window.control(editor::kDeliverButton);
     const std::string commands = window.text(editor::kOutputBox);
+    if (!commands.empty() && !confirmSendingDespiteFieldProblems(window)) return;
     EditorGamePlatform platform;
     gate.deliver(platformForTesting ? *platformForTesting : platform, commands, [button](bool busy) {
         if (button && IsWindow(button)) EnableWindow(button, busy ? FALSE : TRUE);

@@ -14,6 +14,7 @@
 #include "editor/control_names.h"
 #include "editor/item_file.h"
 #include "ui/editor_window.h"
+#include "ui/field_warnings.h"
 #include "ui/file_access.h"
 #include "ui/file_dialogs.h"
 #include "ui/form_controls.h"
@@ -265,6 +266,7 @@ void sendToServers(EditorWindow& window) {
         showInformation(kNothingToSendMessage);
         return;
     }
+    if (!confirmSendingDespiteFieldProblems(window)) return;
     startRun(window, {{"", std::move(lines)}});
 }
 

@@ -90,12 +90,15 @@ void showChosen(HWND dialog) {
     state->shownFields = fieldsSnapshot(dialog);
 }
 
+// Whether the user typed into the fields and did not store them with 添加 or 修改.
+bool fieldsTyped(HWND dialog) { return fieldsSnapshot(dialog) != stateOf(dialog)->shownFields; }
+
 // Choosing another server fills the fields anew: what the user typed and
 // did not store with 添加 or 修改 goes only when they say so.
 void onServerChosen(HWND dialog) {
     DialogState* state = stateOf(dialog);
     if (selected(dialog) == state->shownIndex) return;
-    if (fieldsSnapshot(dialog) != state->shownFields &&
+    if (fieldsTyped(dialog) &&
         !confirm("『Qelvo』右边填写的内容还没有用「添加」或「修改」存入列表。\r\n换到另一台服务器会丢掉这些内容，要换吗"
                  "？")) {
         SendMessageW(GetDlgItem(dialog, kServerListId), LB_SETCURSEL, state->shownIndex, 0);
@@ -136,23 +139,24 @@ std::optional<bridge::ServerEntry> entryFromFields(HWND dialog, int self) {
     return entry;
 }
 
-void addServer(HWND dialog) {
+bool addServer(HWND dialog) {
     auto entry = entryFromFields(dialog, -1);
-    if (!entry) return;
+    if (!entry) return false;
     auto& servers = stateOf(dialog)->servers;
     servers.push_back(*entry);
     fillList(dialog, static_cast<int>(servers.size()) - 1);
     showChosen(dialog);
+    return true;
 }
 
-void updateServer(HWND dialog) {
+bool updateServer(HWND dialog) {
     const int index = selected(dialog);
     if (index < 0) {
         showWarning("『Qelvo』请先在列表中选择要修改的服务器！");
-        return;
+        return false;
     }
     auto entry = entryFromFields(dialog, index);
-    if (!entry) return;
+    if (!entry) return false;
     bridge::ServerEntry& stored = stateOf(dialog)->servers[static_cast<std::size_t>(index)];
     // A stored password this user cannot read stays, unusable, until a new one is typed.
     if (entry->endpoint.password.empty() && !stored.unreadablePassword.empty()) {
@@ -162,6 +166,7 @@ void updateServer(HWND dialog) {
     stored = *entry;
     fillList(dialog, index);
     showChosen(dialog);
+    return true;
 }
 
 void removeServer(HWND dialog) {
@@ -219,6 +224,54 @@ void save(HWND dialog) {
     DestroyWindow(dialog);
 }
 
+enum class TypedFields { Stored, Dropped, Kept };
+
+// Before the dialog saves or closes, fields typed and not yet in the list
+// are stored as 添加 or 修改 would store them, or dropped, as the user says;
+// Kept: the dialog stays open with them (取消, or the fields were refused).
+TypedFields settleTypedFields(HWND dialog, std::string_view leaving) {
+    const bool chosen = stateOf(dialog)->shownIndex >= 0;
+    const std::string name = field(dialog, kServerNameId);
+    const std::string server = name.empty() ? "服务器" : "服务器「" + name + "」";
+    switch (askToSaveChanges(dialog,
+                             "『Qelvo』右边填写的" + server + "还没有用「" + (chosen ? "修改" : "添加") +
+                                 "」存入列表，" + std::string(leaving) + "会丢掉它。\r\n要先把它存入列表再保存吗？",
+                             chosen ? "修改并保存" : "添加并保存")) {
+    case SaveAnswer::Save:
+        return (chosen ? updateServer(dialog) : addServer(dialog)) ? TypedFields::Stored : TypedFields::Kept;
+    case SaveAnswer::Discard:
+        return TypedFields::Dropped;
+    case SaveAnswer::Cancel:
+        break;
+    }
+    return TypedFields::Kept;
+}
+
+// 保存: the list, with typed fields stored first when the user says so.
+void onSave(HWND dialog) {
+    if (fieldsTyped(dialog) && settleTypedFields(dialog, "直接保存") == TypedFields::Kept) return;
+    save(dialog);
+}
+
+// 取消, Esc and the close button: closing without writing loses typed
+// fields, so they are asked about first.
+void onClose(HWND dialog) {
+    if (!fieldsTyped(dialog)) {
+        DestroyWindow(dialog);
+        return;
+    }
+    switch (settleTypedFields(dialog, "关闭窗口")) {
+    case TypedFields::Stored:
+        save(dialog);
+        break;
+    case TypedFields::Dropped:
+        DestroyWindow(dialog);
+        break;
+    case TypedFields::Kept:
+        break;
+    }
+}
+
 void onCommand(HWND dialog, int id, int code) {
     switch (id) {
     case kServerListId:
@@ -237,10 +290,10 @@ void onCommand(HWND dialog, int id, int code) {
         testConnection(dialog);
         break;
     case IDOK:
-        save(dialog);
+        onSave(dialog);
         break;
     case IDCANCEL:
-        DestroyWindow(dialog);
+        onClose(dialog);
         break;
     }
 }
@@ -254,7 +307,7 @@ LRESULT CALLBACK dialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         reportTest(hwnd);
         return 0;
     case WM_CLOSE:
-        DestroyWindow(hwnd);
+        onClose(hwnd);
         return 0;
     case WM_NCDESTROY:
         if (DialogState* state = stateOf(hwnd)) {

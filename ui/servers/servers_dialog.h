@@ -2,7 +2,9 @@
 // server on the right; 添加 adds the fields as a new server, 修改 stores them
 // into the chosen one, 删除 removes it, 测试连接 logs in with the fields and
 // reports; 保存 writes the file (passwords protected, never plain) and
-// closes, 取消 or Esc closes without writing.
+// closes, 取消 or Esc closes without writing. Fields typed and not stored
+// with 添加 or 修改 are never dropped unasked: switching servers, 保存 and
+// closing ask first (保存 and closing: 添加并保存 or 修改并保存 / 不保存 / 取消).
 #pragma once
 
 #include <windows.h>
