@@ -5,6 +5,7 @@
 #include "editor/control_names.h"
 #include "editor/format_codes.h"
 #include "skin/skin_engine.h"
+#include "skin/window_dpi.h"
 #include "ui/editor_window.h"
 #include "ui/subclass.h"
 #include "ui/user_settings.h"
@@ -74,7 +75,8 @@ bool ItemPreview::create() {
         options.resizable = false;
         engine->AttachWindow(hwnd_, kCaptionHeight, options);
     }
-    canvas_ = std::make_unique<PreviewCanvas>(hwnd_, kSideMargin, kCaptionHeight);
+    canvas_ = std::make_unique<PreviewCanvas>(hwnd_, skin::scaledFor(hwnd_, kSideMargin),
+                                              skin::scaledFor(hwnd_, kCaptionHeight));
     subclassWindow<followOwner>(owner_.hwnd(), reinterpret_cast<std::uintptr_t>(this));
     return true;
 }
@@ -106,7 +108,8 @@ void ItemPreview::refresh() {
 
 void ItemPreview::fitToCanvas() {
     const SIZE canvas = canvas_->size();
-    SetWindowPos(hwnd_, nullptr, 0, 0, canvas.cx + 2 * kSideMargin, kCaptionHeight + canvas.cy + kBottomMargin,
+    SetWindowPos(hwnd_, nullptr, 0, 0, canvas.cx + 2 * skin::scaledFor(hwnd_, kSideMargin),
+                 skin::scaledFor(hwnd_, kCaptionHeight + kBottomMargin) + canvas.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     dock();
 }

@@ -33,7 +33,8 @@ public:
     // Shows these texts, one a line; repaints the lines that changed. True
     // when the canvas changed its size.
     bool setTexts(const std::vector<std::string>& texts);
-    SIZE size() const { return {image_.width, image_.height}; }
+    // The canvas on the screen: the image at its whole multiple.
+    SIZE size() const { return {image_.width * zoom_, image_.height * zoom_}; }
     // Obfuscated characters change only while animated (the window shows).
     void setAnimated(bool animated);
     // How many times obfuscated characters have changed (for tests).
@@ -49,6 +50,9 @@ private:
     bool anyObfuscated() const;
 
     HWND hwnd_ = nullptr;
+    // Screen pixels per pixel of the image: a whole multiple for the DPI, so
+    // the pixel font stays sharp (1 up to 143 DPI, 2 from 144, ...).
+    int zoom_ = 1;
     std::vector<std::string> texts_;
     std::vector<editor::TooltipLine> lines_;
     editor::TooltipGeometry geometry_;
