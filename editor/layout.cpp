@@ -608,7 +608,8 @@ std::string_view undoTipText() { return kUndoTip; }
 Box boxAtDpi(const Control& control, int dpi) {
     const Control* parent = control.parent.empty() ? nullptr : &controlNamed(control.parent);
     const int originX = parent ? parent->left : 0, originY = parent ? parent->top : 0;
-    const Box inWindow = boxAtDpi(Box{originX + control.left, originY + control.top, control.width, control.height}, dpi);
+    const Box inWindow =
+        boxAtDpi(Box{originX + control.left, originY + control.top, control.width, control.height}, dpi);
     return {inWindow.left - atDpi(originX, dpi), inWindow.top - atDpi(originY, dpi), inWindow.width, inWindow.height};
 }
 

@@ -171,7 +171,7 @@ LRESULT onSetFont(const ContainerContext& c, HWND container, WPARAM wParam, LPAR
 
 // The messages this procedure acts on; every other one goes straight on.
 constexpr UINT kMessages[] = {
-    WM_MOVE,   WM_SIZE,    WM_PAINT,        WM_ERASEBKGND,      WM_SHOWWINDOW,  WM_SETTEXT,        WM_SETFONT,
+    WM_MOVE,     WM_SIZE,   WM_PAINT,   WM_ERASEBKGND,   WM_SHOWWINDOW,      WM_SETTEXT,     WM_SETFONT,
     WM_DRAWITEM, WM_NOTIFY, WM_COMMAND, WM_CTLCOLOREDIT, WM_CTLCOLORLISTBOX, WM_CTLCOLORBTN, WM_CTLCOLORSTATIC};
 
 std::optional<LRESULT> onMessage(const ContainerContext& c, HWND container, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -284,10 +284,10 @@ void DrawGroupBox(SkinEngine& engine, int ownerIndex, int containerIndex, HDC dc
         // The outline runs through the caption's middle: its height follows the DPI.
         const int top = scaledFor(box, 5);
         const Pen dark = solidPen(argb(0x00000000, 40)), light = solidPen(argb(0x00FFFFFF, 90));
-        const Path outer = roundedShape(0, static_cast<float>(top), static_cast<float>(w - 1),
-                                        static_cast<float>(h - top - 1), 5);
-        const Path inner = roundedShape(1, static_cast<float>(top + 1), static_cast<float>(w - 3),
-                                        static_cast<float>(h - top - 3), 3);
+        const Path outer =
+            roundedShape(0, static_cast<float>(top), static_cast<float>(w - 1), static_cast<float>(h - top - 1), 5);
+        const Path inner =
+            roundedShape(1, static_cast<float>(top + 1), static_cast<float>(w - 3), static_cast<float>(h - top - 3), 3);
         strokeAlongEdges(g.get(), {0, top, w, h}, 12, {{dark.get(), outer.get()}, {light.get(), inner.get()}});
     }
 

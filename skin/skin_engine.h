@@ -8,11 +8,11 @@
 
 #include <cstdint>
 #include <map>
-#include <tuple>
 #include <optional>
 #include <random>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "skin/backdrop_cache.h"

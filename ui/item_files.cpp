@@ -125,8 +125,8 @@ void fitLabel(HWND label, const std::wstring& text) {
     }
     const int dpi = skin::windowDpi(label);
     const int layoutWidth = editor::boxAtDpi(editor::controlNamed(editor::kTitleLabel), dpi).width;
-    const int width = std::clamp(static_cast<int>(size.cx) + editor::atDpi(8, dpi), layoutWidth,
-                                 editor::atDpi(kTitleMaxWidth, dpi));
+    const int width =
+        std::clamp(static_cast<int>(size.cx) + editor::atDpi(8, dpi), layoutWidth, editor::atDpi(kTitleMaxWidth, dpi));
     RECT rc;
     GetClientRect(label, &rc);
     if (rc.right != width) {

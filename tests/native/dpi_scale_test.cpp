@@ -16,16 +16,23 @@ TEST(DpiScale, FiguresAreScaledAndRoundedToTheNearestPixel) {
     struct Case {
         int figure, dpi, expected;
     };
+    // clang-format off
     const Case cases[] = {
-        {0, 144, 0},        {1, 96, 1},         {1069, 96, 1069},  {1069, 120, 1336},  // 1336.25
+        {0, 144, 0},
+        {1, 96, 1},
+        {1069, 96, 1069},
+        {1069, 120, 1336},  // 1336.25
         {1069, 144, 1604},  // 1603.5: halves up
         {1069, 168, 1871},  // 1870.75
-        {1069, 192, 2138},  {671, 144, 1007},   // 1006.5
-        {1, 120, 1},        {2, 120, 3},        // 2.5
+        {1069, 192, 2138},
+        {671, 144, 1007},   // 1006.5
+        {1, 120, 1},        // 1.25
+        {2, 120, 3},        // 2.5
         {3, 120, 4},        // 3.75
         {-3, 144, -5},      // -4.5: mirrored
         {13, 72, 10},       // 9.75: below 100 % too
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(atDpi(c.figure, c.dpi), c.expected) << c.figure << " at " << c.dpi;
 }
 
@@ -76,11 +83,10 @@ TEST(LayoutAtDpi, ContainmentHoldsAtEveryScale) {
                 parentWidth = parent.width;
                 parentHeight = parent.height;
             }
-            const bool insideAt96 = c.left >= 0 && c.top >= 0 &&
-                                    c.left + c.width <= (c.parent.empty() ? editor::kWindowWidth
-                                                                          : editor::controlNamed(c.parent).width) &&
-                                    c.top + c.height <= (c.parent.empty() ? editor::kWindowHeight
-                                                                          : editor::controlNamed(c.parent).height);
+            const bool insideAt96 =
+                c.left >= 0 && c.top >= 0 &&
+                c.left + c.width <= (c.parent.empty() ? editor::kWindowWidth : editor::controlNamed(c.parent).width) &&
+                c.top + c.height <= (c.parent.empty() ? editor::kWindowHeight : editor::controlNamed(c.parent).height);
             if (!insideAt96) continue;  // placed outside on purpose (hidden overlays)
             EXPECT_GE(box.left, 0) << c.name << " at " << dpi;
             EXPECT_GE(box.top, 0) << c.name << " at " << dpi;

@@ -36,7 +36,9 @@ RECT rectInParent(HWND control) {
 
 bool hasWindow(const editor::Control& c) { return c.kind != ControlKind::Timer && c.kind != ControlKind::FileDialog; }
 
-bool isCombo(const editor::Control& c) { return c.kind == ControlKind::ComboEditable || c.kind == ControlKind::ComboList; }
+bool isCombo(const editor::Control& c) {
+    return c.kind == ControlKind::ComboEditable || c.kind == ControlKind::ComboList;
+}
 
 // The room a control's text needs in `font`: one line, or lines broken to
 // `width` where the text has line breaks.
@@ -150,8 +152,7 @@ TEST_F(DpiWindowTest, FontsHaveTheirScaledHeights) {
         if (!hasWindow(c) || c.kind == ControlKind::PictureBox || c.kind == ControlKind::WebView) continue;
         const auto font = reinterpret_cast<HFONT>(SendMessageW(control(c.name), WM_GETFONT, 0, 0));
         LOGFONTW description{};
-        ASSERT_EQ(GetObjectW(font, sizeof(description), &description), static_cast<int>(sizeof(description)))
-            << c.name;
+        ASSERT_EQ(GetObjectW(font, sizeof(description), &description), static_cast<int>(sizeof(description))) << c.name;
         const int height = c.font.pixelHeight ? c.font.pixelHeight : 12;
         EXPECT_EQ(-description.lfHeight, editor::atDpi(height, dpi())) << c.name;
     }
