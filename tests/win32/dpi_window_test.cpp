@@ -14,6 +14,7 @@
 #include "skin/window_dpi.h"
 #include "tests/win32/screenshot.h"
 #include "tests/win32/window_fixture.h"
+#include "ui/servers_dialog.h"
 #include "ui/win_text.h"
 
 namespace {
@@ -215,6 +216,37 @@ TEST_F(DpiWindowTest, AMoveToAnotherDpiTakesTheSuggestedRectangleAndKeepsWhatThe
     const RECT held = windowRect(window_->hwnd());
     EXPECT_EQ(held.right - held.left, size.width);
     EXPECT_EQ(held.bottom - held.top, size.height);
+}
+
+// The owned windows open at the main window's DPI: the servers dialog's
+// size (548 x 322 for its controls at 96 DPI, with the skin's caption and
+// frame), every control inside it, and their font.
+TEST_F(DpiWindowTest, TheServersDialogOpensAtTheWindowsDpi) {
+    HWND dialog = ui::createServersDialog(window_->hwnd());
+    ASSERT_TRUE(dialog);
+    const RECT outer = windowRect(dialog);
+    EXPECT_EQ(outer.right - outer.left, editor::atDpi(548 + 2 * 8, dpi()));
+    EXPECT_EQ(outer.bottom - outer.top, editor::atDpi(322 + 29 + 8, dpi()));
+    RECT client{};
+    GetClientRect(dialog, &client);
+    int controls = 0;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t className[32] = {};
+        GetClassNameW(child, className, 32);
+        if (std::wstring_view(className) == L"tooltips_class32" || !IsWindowVisible(child)) continue;
+        const RECT rc = rectInParent(child);
+        EXPECT_GE(rc.left, 0) << GetDlgCtrlID(child);
+        EXPECT_GE(rc.top, editor::atDpi(25, dpi())) << "below the caption: " << GetDlgCtrlID(child);
+        EXPECT_LE(rc.right, client.right) << GetDlgCtrlID(child);
+        EXPECT_LE(rc.bottom, client.bottom) << GetDlgCtrlID(child);
+        LOGFONTW font{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)), sizeof(font), &font);
+        EXPECT_EQ(-font.lfHeight, editor::atDpi(12, dpi())) << GetDlgCtrlID(child);
+        ++controls;
+    }
+    EXPECT_GE(controls, 20);
+    DestroyWindow(dialog);
+    pumpMessages();
 }
 
 TEST_F(DpiWindowTest, Screenshot) {
