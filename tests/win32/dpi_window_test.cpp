@@ -254,6 +254,11 @@ TEST_F(DpiWindowTest, Screenshot) {
     type(editor::kIdBox, "sword");
     pumpMessages(300);
     EXPECT_TRUE(saveWindowScreenshot(window_->hwnd(), L"main-window-dpi-" + std::to_wstring(dpi())));
+    // The tutorial and the colour-code chart, pictures drawn at the DPI.
+    click(editor::kTutorialButton);
+    click(editor::kColourChartCheck);
+    pumpMessages(300);
+    EXPECT_TRUE(saveWindowScreenshot(window_->hwnd(), L"main-window-pictures-dpi-" + std::to_wstring(dpi())));
 }
 
 }  // namespace
