@@ -81,6 +81,7 @@ add_library(skin_win STATIC
   skin/tooltip.cpp
   skin/track_bars.cpp
   skin/up_downs.cpp
+  skin/window_dpi.cpp
   skin/window_registry.cpp
   skin/working_set_trimmer.cpp
 )
@@ -134,6 +135,21 @@ add_test(NAME window_tests COMMAND window_tests)
 add_test(NAME window_tests_cp936 COMMAND window_tests)
 set_tests_properties(window_tests PROPERTIES ENVIRONMENT "LANG=C.UTF-8;LC_ALL=C.UTF-8;RPGITEM_EXPECT_ACP=1252")
 set_tests_properties(window_tests_cp936 PROPERTIES ENVIRONMENT "LANG=zh_CN.UTF-8;LC_ALL=zh_CN.UTF-8;RPGITEM_EXPECT_ACP=936")
+
+# The main window at 96, 120, 144 and 192 DPI: one run per DPI, each in a
+# Wine prefix of its own whose LogPixels is that DPI (tools/wine-env.sh).
+add_executable(dpi_tests
+  tests/win32/test_main.cpp
+  tests/win32/window_fixture.cpp
+  tests/win32/dpi_window_test.cpp
+  tests/win32/screenshot.cpp
+  res/resources.rc
+)
+target_link_libraries(dpi_tests PRIVATE editor_win GTest::gtest)
+foreach(dpi 96 120 144 192)
+  add_test(NAME dpi_tests_${dpi} COMMAND dpi_tests)
+  set_tests_properties(dpi_tests_${dpi} PROPERTIES ENVIRONMENT "RPGITEM_DPI=${dpi};RPGITEM_EXPECT_DPI=${dpi}")
+endforeach()
 
 add_executable(ui_bench bench/ui_bench.cpp res/resources.rc)
 target_link_libraries(ui_bench PRIVATE editor_win psapi)

@@ -603,4 +603,20 @@ std::span<const std::string_view> skillItems() { return kSkills; }
 std::string_view dyeListText() { return kDyeList; }
 std::string_view undoTipText() { return kUndoTip; }
 
+// The edges are scaled where they lie in the window, not in the group box:
+// a control inside its group box then stays inside it at every DPI.
+Box boxAtDpi(const Control& control, int dpi) {
+    const Control* parent = control.parent.empty() ? nullptr : &controlNamed(control.parent);
+    const int originX = parent ? parent->left : 0, originY = parent ? parent->top : 0;
+    const Box inWindow =
+        boxAtDpi(Box{originX + control.left, originY + control.top, control.width, control.height}, dpi);
+    return {inWindow.left - atDpi(originX, dpi), inWindow.top - atDpi(originY, dpi), inWindow.width, inWindow.height};
+}
+
+// The place is a point on the screen and the size the window's own: each
+// scaled alone, so the size does not depend on the place.
+Box windowBoxAtDpi(int dpi) {
+    return {atDpi(kWindowLeft, dpi), atDpi(kWindowTop, dpi), atDpi(kWindowWidth, dpi), atDpi(kWindowHeight, dpi)};
+}
+
 }  // namespace editor

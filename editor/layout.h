@@ -8,6 +8,8 @@
 #include <span>
 #include <string_view>
 
+#include "editor/dpi_scale.h"
+
 namespace editor {
 
 enum class ControlKind {
@@ -104,5 +106,11 @@ inline constexpr int kWindowHeight = 671;
 inline constexpr int kWindowLeft = 50;
 inline constexpr int kWindowTop = 50;
 inline constexpr int kSizeGuardIntervalMs = 800;
+
+// The control's rectangle in its parent at `dpi`: its 96-DPI edges scaled
+// where they lie in the window.
+Box boxAtDpi(const Control& control, int dpi);
+// The window's stored place and the size it keeps at `dpi`.
+Box windowBoxAtDpi(int dpi);
 
 }  // namespace editor

@@ -5,6 +5,7 @@
 #include "skin/buttons.h"
 #include "skin/painting_kit.h"
 #include "skin/skin_engine.h"
+#include "skin/window_dpi.h"
 
 namespace skin {
 
@@ -101,11 +102,12 @@ void drawCaption(Gdiplus::GpGraphics* g, HWND control, const ButtonEntry& entry,
                        format.get(), text.get());
 }
 
-void drawResourcePicture(Gdiplus::GpGraphics* g, int resource, int x, int y) {
+// The picture at `size` pixels square, scaled once for that size.
+void drawResourcePicture(Gdiplus::GpGraphics* g, int resource, int x, int y, int size) {
     SkinEngine* engine = SkinEngine::current();
     if (!engine) return;
-    const Picture& picture = engine->builtInPicture(resource);
-    if (picture.decoded) gp::GdipDrawImageRectI(g, picture.decoded.image(), x, y, kBoxSize, kBoxSize);
+    const Picture& picture = engine->builtInPicture(resource, size, size);
+    if (picture.decoded) gp::GdipDrawImageRectI(g, picture.decoded.image(), x, y, size, size);
 }
 
 bool isChecked(HWND control) { return SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED; }
@@ -164,23 +166,28 @@ void PaintPushButton(HWND control, HDC dc, UINT state, const RECT& rect) {
         });
 }
 
+// The figures of the check box and radio button are given for 96 DPI and
+// scaled to the control's DPI.
 void PaintCheckBox(HWND control, HDC dc, UINT state, const RECT& rect) {
-    const Gdiplus::RectF captionBox(static_cast<float>(rect.left + 17), 2,
-                                    static_cast<float>(rect.right - rect.left - 19),
+    const int dpi = windowDpi(control);
+    const auto px = [dpi](int figure) { return editor::atDpi(figure, dpi); };
+    const Gdiplus::RectF captionBox(static_cast<float>(rect.left + px(17)), static_cast<float>(px(2)),
+                                    static_cast<float>(rect.right - rect.left - px(19)),
                                     static_cast<float>(rect.bottom - rect.top));
     paintButton(control, dc, rect, Gdiplus::StringAlignmentNear, captionBox,
-                [control, state](Gdiplus::GpGraphics* g, int x, int y, int w, int h) {
+                [control, state, px](Gdiplus::GpGraphics* g, int x, int y, int w, int h) {
                     if (state & kStateDisabled) return paintDisabledLook(g, x, y, w, h);
-                    const int boxY = y + (h - kBoxSize) / 2;
-                    drawResourcePicture(g, IDR_CHECK_BOX_UNCHECKED_PNG, x, boxY);
-                    if (isChecked(control)) drawResourcePicture(g, IDR_CHECK_BOX_CHECKED_PNG, x, boxY);
+                    const int boxSize = px(kBoxSize);
+                    const int boxY = y + (h - boxSize) / 2;
+                    drawResourcePicture(g, IDR_CHECK_BOX_UNCHECKED_PNG, x, boxY, boxSize);
+                    if (isChecked(control)) drawResourcePicture(g, IDR_CHECK_BOX_CHECKED_PNG, x, boxY, boxSize);
                     if (!(state & kStateHot)) return;
-                    const auto top = static_cast<float>(y + (h - 12) / 2 + 1);
-                    Brush light = lineGradient(static_cast<float>(x + 3), top, static_cast<float>(x + 11),
-                                               static_cast<float>(y + (h - 12) / 2 + 12), argb(themeColour(), 100),
-                                               argb(kBlack, 0));
+                    const auto top = static_cast<float>(y + (h - px(12)) / 2 + px(1));
+                    Brush light = lineGradient(static_cast<float>(x + px(3)), top, static_cast<float>(x + px(11)),
+                                               static_cast<float>(y + (h - px(12)) / 2 + px(12)),
+                                               argb(themeColour(), 100), argb(kBlack, 0));
                     Path box = newPath();
-                    if (box) gp::GdipAddPathRectangleI(box.get(), x, boxY, kBoxSize, kBoxSize);
+                    if (box) gp::GdipAddPathRectangleI(box.get(), x, boxY, boxSize, boxSize);
                     fillPath(g, light, box);
                     if (box) Glow(g, box.get(), 2, kGlowColour, 30);
                 });
@@ -189,8 +196,8 @@ void PaintCheckBox(HWND control, HDC dc, UINT state, const RECT& rect) {
 namespace {
 
 // The checked radio button's dot: a sphere lit from its centre.
-void drawRadioDot(Gdiplus::GpGraphics* g, float x, float y) {
-    const Path dot = ellipsePath(x, y, 6, 6);
+void drawRadioDot(Gdiplus::GpGraphics* g, float x, float y, float size) {
+    const Path dot = ellipsePath(x, y, size, size);
     drawPath(g, argb(kBlack, 200), dot);
     Brush centre;
     if (dot) {
@@ -210,26 +217,33 @@ void drawRadioDot(Gdiplus::GpGraphics* g, float x, float y) {
 }  // namespace
 
 void PaintRadioButton(HWND control, HDC dc, UINT state, const RECT& rect) {
-    const Gdiplus::RectF captionBox(static_cast<float>(rect.left + 18), 2, static_cast<float>(rect.right - rect.left),
+    const int dpi = windowDpi(control);
+    const auto px = [dpi](int figure) { return editor::atDpi(figure, dpi); };
+    const Gdiplus::RectF captionBox(static_cast<float>(rect.left + px(18)), static_cast<float>(px(2)),
+                                    static_cast<float>(rect.right - rect.left),
                                     static_cast<float>(rect.bottom - rect.top));
     paintButton(
         control, dc, rect, Gdiplus::StringAlignmentNear, captionBox,
-        [control, state](Gdiplus::GpGraphics* g, int x, int y, int w, int h) {
+        [control, state, px](Gdiplus::GpGraphics* g, int x, int y, int w, int h) {
             if (state & kStateDisabled) return paintDisabledLook(g, x, y, w, h);
             gp::GdipSetSmoothingMode(g, Gdiplus::SmoothingModeAntiAlias);
-            const Path ring = ellipsePath(static_cast<float>(x + 2), static_cast<float>(y + (h - 12) / 2), 12, 12);
+            const auto ring12 = static_cast<float>(px(12)), inner9 = static_cast<float>(px(9));
+            const Path ring =
+                ellipsePath(static_cast<float>(x + px(2)), static_cast<float>(y + (h - px(12)) / 2), ring12, ring12);
             drawPath(g, argb(kBlack, 200), ring);
-            const auto ix = static_cast<float>(x + 3), iy = static_cast<float>(y + (h - 11) / 2 + 1);
-            const Path inner = ellipsePath(ix, iy, 9, 9);
+            const auto ix = static_cast<float>(x + px(3)), iy = static_cast<float>(y + (h - px(11)) / 2 + px(1));
+            const Path inner = ellipsePath(ix, iy, inner9, inner9);
             drawPath(g, argb(kWhite, 255), inner);
             fillPath(g, solidBrush(argb(kWhite, 255)), inner);
-            fillPath(g, lineGradient(ix, iy, ix + 9, iy + 9, argb(kBlack, 100), argb(kBlack, 0)), inner);
+            fillPath(g, lineGradient(ix, iy, ix + inner9, iy + inner9, argb(kBlack, 100), argb(kBlack, 0)), inner);
             if (state & kStateHot) {
-                fillPath(g, lineGradient(ix, iy, ix + 9, iy + 9, argb(themeColour(), 100), argb(kBlack, 0)), inner);
+                fillPath(g, lineGradient(ix, iy, ix + inner9, iy + inner9, argb(themeColour(), 100), argb(kBlack, 0)),
+                         inner);
                 if (inner) Glow(g, inner.get(), 2, kGlowColour, 30);
             }
             if (isChecked(control))
-                drawRadioDot(g, static_cast<float>(x + 5), static_cast<float>(y + (h - 12) / 2 + 3));
+                drawRadioDot(g, static_cast<float>(x + px(5)), static_cast<float>(y + (h - px(12)) / 2 + px(3)),
+                             static_cast<float>(px(6)));
             gp::GdipSetSmoothingMode(g, Gdiplus::SmoothingModeNone);
         });
 }

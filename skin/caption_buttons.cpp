@@ -7,6 +7,7 @@
 #include "skin/painting_kit.h"
 #include "skin/skin_engine.h"
 #include "skin/tooltip.h"
+#include "skin/window_dpi.h"
 
 namespace skin {
 
@@ -25,18 +26,31 @@ void copyToWindow(HWND hwnd, HDC surface, int x, int y, int w, int h) {
 
 }  // namespace
 
+// The buttons, the strip and the caption's height at the window's DPI.
+void SkinEngine::scaleCaptionToDpi(WindowRecord& r, int clientWidth) {
+    const int dpi = windowDpi(r.hwnd);
+    if (dpi == r.strip.dpi) return;
+    for (ButtonGeometry& b : r.buttons) b = buttonOfKind(b.kind, dpi);
+    const int top = r.strip.top;
+    r.strip = initialStrip(r.buttons, clientWidth, stripMargin_, dpi);
+    r.strip.top = top;
+    r.captionHeight = editor::atDpi(r.captionHeightAt96, dpi);
+    backdropChanged();
+}
+
 void SkinEngine::LayoutCaptionButtons(int windowIndex) {
     WindowRecord* r = record(windowIndex);
     if (!r || !r->hwnd) return;
     RECT client;
     GetClientRect(r->hwnd, &client);
+    scaleCaptionToDpi(*r, client.right);
     layoutCaptionButtons(r->strip, r->buttons, client.right);
     Tooltip tips(r->tipWindow, r->hwnd);
     if (!tips) return;
     for (size_t n = 0; n < r->buttons.size(); ++n) {
         const HitRect& hit = r->buttons[n].hit;
         tips.moveTool(n + 1, {static_cast<LONG>(hit.x), static_cast<LONG>(hit.y), static_cast<LONG>(hit.x + hit.w),
-                              static_cast<LONG>(hit.y) + kButtonHeight});
+                              static_cast<LONG>(hit.y + hit.h)});
         tips.changeText(n + 1, r->buttonArt[n].label);
     }
 }
@@ -76,8 +90,10 @@ void SkinEngine::DrawCaptionButton(int windowIndex, int button, Gdiplus::GpGraph
     const ButtonGeometry& b = r->buttons[n];
     const IntRect box = buttonPaintRect(r->strip, b);
     const int x = box.x, y = box.y, w = box.w, h = box.h;
-    const CaptionButtonArt& art = r->buttonArt[n];
-    const Picture& picture = b.kind == kMaximize && r->maximized && art.altImage.decoded ? art.altImage : art.image;
+    CaptionButtonArt& art = r->buttonArt[n];
+    const bool alternate = b.kind == kMaximize && r->maximized && art.altImage.decoded;
+    const Picture& picture = alternate ? pictureAtSize(art.altImage, art.sizedAltImage, w, h)
+                                       : pictureAtSize(art.image, art.sizedImage, w, h);
     const auto fx = static_cast<float>(x), fy = static_cast<float>(y), fw = static_cast<float>(w),
                fh = static_cast<float>(h);
     if (pressed) {
@@ -162,8 +178,8 @@ bool SkinEngine::AddCaptionButton(HWND hwnd, const std::vector<BYTE>& picture, c
     const int i = registry_.indexOf(hwnd);
     WindowRecord* r = record(i);
     if (!r || r->hwnd != hwnd) return false;
-    r->strip.width += kButtonPitch;
-    r->buttons.insert(r->buttons.begin(), buttonOfKind(kUserButton));
+    r->strip.width += buttonPitch(r->strip.dpi);
+    r->buttons.insert(r->buttons.begin(), buttonOfKind(kUserButton, r->strip.dpi));
     CaptionButtonArt art;
     art.image = pictureFrom(picture);
     art.label = label;

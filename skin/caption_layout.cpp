@@ -8,36 +8,41 @@ namespace {
 constexpr float kTolerance = 1e-7f;
 }
 
-ButtonGeometry buttonOfKind(int kind) {
+using editor::atDpi;
+
+ButtonGeometry buttonOfKind(int kind, int dpi) {
     ButtonGeometry b;
     b.kind = kind;
-    b.width = kind == kClose ? kCloseWidth : kButtonWidth;
-    b.height = kButtonHeight;
+    b.width = atDpi(kind == kClose ? kCloseWidth : kButtonWidth, dpi);
+    b.height = atDpi(kButtonHeight, dpi);
     return b;
 }
 
-Strip initialStrip(const std::vector<ButtonGeometry>& buttons, int clientWidth, int margin) {
+Strip initialStrip(const std::vector<ButtonGeometry>& buttons, int clientWidth, int margin, int dpi) {
     Strip strip;
+    strip.dpi = dpi;
     int sum = 0;
     for (const ButtonGeometry& b : buttons) sum += b.width;
     const int count = static_cast<int>(buttons.size());
-    strip.width = sum + std::max(count - 1, 0) + 3;
-    strip.height = kStripHeight;
+    const int gap = buttonPitch(dpi) - atDpi(kButtonWidth, dpi);
+    strip.width = sum + std::max(count - 1, 0) * gap + atDpi(3, dpi);
+    strip.height = atDpi(kStripHeight, dpi);
     strip.top = 0;
     strip.left = clientWidth - margin - strip.width - 2;
     return strip;
 }
 
 void layoutCaptionButtons(Strip& strip, std::vector<ButtonGeometry>& buttons, int clientWidth) {
-    strip.left = clientWidth - strip.width + 1;
-    strip.height = kStripHeight;
-    const float x0 = static_cast<float>(strip.left + 2);
-    const float y0 = static_cast<float>(strip.top + 1);
+    const int dpi = strip.dpi;
+    strip.left = clientWidth - strip.width + atDpi(1, dpi);
+    strip.height = atDpi(kStripHeight, dpi);
+    const float x0 = static_cast<float>(strip.left + atDpi(2, dpi));
+    const float y0 = static_cast<float>(strip.top + atDpi(1, dpi));
     for (size_t i = 0; i < buttons.size(); ++i) {
         ButtonGeometry& b = buttons[i];
-        const int w = b.kind == kClose ? kCloseHitWidth : kButtonWidth;
-        b.hit = {x0 + static_cast<float>(kButtonPitch * static_cast<int>(i)), y0, static_cast<float>(w),
-                 static_cast<float>(kButtonHeight)};
+        const int w = atDpi(b.kind == kClose ? kCloseHitWidth : kButtonWidth, dpi);
+        b.hit = {x0 + static_cast<float>(buttonPitch(dpi) * static_cast<int>(i)), y0, static_cast<float>(w),
+                 static_cast<float>(atDpi(kButtonHeight, dpi))};
     }
 }
 
@@ -67,7 +72,8 @@ bool inHoverStrip(const Strip& strip, int x, int y) {
 }
 
 IntRect buttonPaintRect(const Strip& strip, const ButtonGeometry& button) {
-    return {static_cast<int>(button.hit.x) - 1, strip.top + 1, button.width, button.height};
+    const int hairline = atDpi(1, strip.dpi);
+    return {static_cast<int>(button.hit.x) - hairline, strip.top + hairline, button.width, button.height};
 }
 
 std::vector<Separator> separatorsOf(const std::vector<ButtonGeometry>& buttons, int n) {

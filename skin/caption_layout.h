@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "editor/dpi_scale.h"
 #include "skin/skin_geometry.h"
 
 namespace skin {
@@ -30,15 +31,22 @@ struct ButtonGeometry {
     HitRect hit;
 };
 
+// The figures above are for 96 DPI; a strip and its buttons are laid out at
+// the window's DPI, each figure scaled (editor/dpi_scale.h).
 struct Strip {
     int left = 0, top = 0, width = 0, height = kStripHeight;
+    int dpi = editor::kBaseDpi;
 };
 
-// The painted size of a button of `kind`.
-ButtonGeometry buttonOfKind(int kind);
+// The painted size of a button of `kind` at `dpi`.
+ButtonGeometry buttonOfKind(int kind, int dpi = editor::kBaseDpi);
+// The distance from one button's left edge to the next one's at `dpi`.
+inline int buttonPitch(int dpi) { return editor::atDpi(kButtonPitch, dpi); }
 
-// Strip as attaching computes it: width = sum of widths + (count - 1) + 3.
-Strip initialStrip(const std::vector<ButtonGeometry>& buttons, int clientWidth, int margin = kStripMargin);
+// Strip as attaching computes it, at the DPI its buttons were made for:
+// width = sum of widths + (count - 1) gaps + 3 (at 96 DPI a gap is 1).
+Strip initialStrip(const std::vector<ButtonGeometry>& buttons, int clientWidth, int margin = kStripMargin,
+                   int dpi = editor::kBaseDpi);
 // Places the strip at the right edge and every button's hit rectangle.
 void layoutCaptionButtons(Strip& strip, std::vector<ButtonGeometry>& buttons, int clientWidth);
 // 1-based index of the button under (x, y), 0 for none (strict edges).

@@ -14,6 +14,7 @@
 #include "skin/edit_boxes.h"
 #include "skin/painting_kit.h"
 #include "skin/skin_engine.h"
+#include "skin/window_dpi.h"
 
 namespace skin {
 
@@ -71,7 +72,7 @@ void protectChildren(HDC dc, HWND combo, LONG style) {
     }
 }
 
-void drawDropButton(Gdiplus::GpGraphics* g, int left, int top, int width, int height, bool hot) {
+void drawDropButton(Gdiplus::GpGraphics* g, int left, int top, int width, int height, bool hot, int dpi) {
     const COLORREF theme = themeColour();
     {
         Path outline;
@@ -96,22 +97,26 @@ void drawDropButton(Gdiplus::GpGraphics* g, int left, int top, int width, int he
         gp::GdipFillPath(g, fill.get(), inside.get());
     }
     SkinEngine* engine = SkinEngine::current();
-    const Picture* arrow = engine ? &engine->builtInPicture(IDR_UPDOWN_DOWN_PNG) : nullptr;
+    const int arrowWidth = editor::atDpi(7, dpi), arrowHeight = editor::atDpi(4, dpi);
+    const Picture* arrow = engine ? &engine->builtInPicture(IDR_UPDOWN_DOWN_PNG, arrowWidth, arrowHeight) : nullptr;
     if (arrow && arrow->decoded) {
-        gp::GdipDrawImageRectI(g, arrow->decoded.image(), left + (width - 7) / 2, top + (height - 4) / 2, 7, 4);
+        gp::GdipDrawImageRectI(g, arrow->decoded.image(), left + (width - arrowWidth) / 2,
+                               top + (height - arrowHeight) / 2, arrowWidth, arrowHeight);
     }
 }
 
-// The selected item's text on one line, in 宋体 12 pixels high (the text
-// rectangle's height): cut with an ellipsis where the box is too narrow,
-// never wrapped into the rows below.
-void drawSelectedText(Gdiplus::GpGraphics* g, HWND combo, int w, int h) {
+// The selected item's text on one line, in 宋体 12 pixels high at 96 DPI
+// (the text rectangle's height): cut with an ellipsis where the box is too
+// narrow, never wrapped into the rows below.
+void drawSelectedText(Gdiplus::GpGraphics* g, HWND combo, int w, int h, int dpi) {
     const std::wstring text = WindowTextOf(combo);
     if (text.empty()) return;
     SkinEngine* engine = SkinEngine::current();
     if (!engine) return;
+    const int textHeight = editor::atDpi(12, dpi);
     Font font;
-    gp::GdipCreateFont(engine->fontFamily(L"宋体"), 12, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel, font.out());
+    gp::GdipCreateFont(engine->fontFamily(L"宋体"), static_cast<float>(textHeight), Gdiplus::FontStyleRegular,
+                       Gdiplus::UnitPixel, font.out());
     font.adopt();
     if (!font) return;
     StringFormat format;
@@ -119,8 +124,9 @@ void drawSelectedText(Gdiplus::GpGraphics* g, HWND combo, int w, int h) {
     format.adopt();
     gp::GdipSetStringFormatTrimming(format.get(), Gdiplus::StringTrimmingEllipsisCharacter);
     Brush brush = solidBrush(argb(textColourOf(combo), 255));
-    const Gdiplus::RectF layout(2, static_cast<float>((h - 12) / 2), static_cast<float>(w - 17),
-                                static_cast<float>(h - 4));
+    const Gdiplus::RectF layout(static_cast<float>(editor::atDpi(2, dpi)), static_cast<float>((h - textHeight) / 2),
+                                static_cast<float>(w - editor::atDpi(17, dpi)),
+                                static_cast<float>(h - editor::atDpi(4, dpi)));
     gp::GdipDrawString(g, text.c_str(), static_cast<INT>(text.size()), font.get(), &layout, format.get(), brush.get());
 }
 
@@ -248,8 +254,10 @@ void PaintComboBox(HWND combo, bool hot, bool focused) {
     const int w = window.right - window.left, h = window.bottom - window.top;
     if (w <= 0 || h <= 0) return;
     const LONG style = GetWindowLongW(combo, GWL_STYLE);
-    const int buttonWidth = (style & CBS_DROPDOWNLIST) == CBS_DROPDOWNLIST ? 17 : 18;
-    const int buttonTop = 2, buttonHeight = h - 4, buttonLeft = w - buttonWidth - 2;
+    const int dpi = windowDpi(combo);
+    const int buttonWidth = editor::atDpi((style & CBS_DROPDOWNLIST) == CBS_DROPDOWNLIST ? 17 : 18, dpi);
+    const int inset = editor::atDpi(2, dpi);
+    const int buttonTop = inset, buttonHeight = h - 2 * inset, buttonLeft = w - buttonWidth - inset;
     CapturedBackground capture(combo, {0, 0, w, h});
     if (!capture.dc()) return;
     {
@@ -262,8 +270,10 @@ void PaintComboBox(HWND combo, bool hot, bool focused) {
         }
         Pen frame = solidPen((hot || focused) ? argb(themeColour(), 200) : argb(0x00000000, 80), 1);
         gp::GdipDrawRectangleI(g.get(), frame.get(), 0, 0, w - 1, h - 1);
-        if (style & kWithDropButton) drawDropButton(g.get(), buttonLeft, buttonTop, buttonWidth, buttonHeight, hot);
-        if (style & kTextOfItsOwn) drawSelectedText(g.get(), combo, w, h);
+        if (style & kWithDropButton) {
+            drawDropButton(g.get(), buttonLeft, buttonTop, buttonWidth, buttonHeight, hot, dpi);
+        }
+        if (style & kTextOfItsOwn) drawSelectedText(g.get(), combo, w, h, dpi);
     }
     protectChildren(capture.dc(), combo, style);
     WholeWindowDC dc(combo);

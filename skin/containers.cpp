@@ -13,6 +13,7 @@
 #include "skin/control_procedure.h"
 #include "skin/painting_kit.h"
 #include "skin/skin_engine.h"
+#include "skin/window_dpi.h"
 
 namespace skin {
 
@@ -149,10 +150,29 @@ LRESULT onSetText(const ContainerContext& c, HWND container, WPARAM wParam, LPAR
     return result;
 }
 
+// A group box's caption is drawn in its font as it was last read: a new
+// font (a new DPI) is read again.
+void readCaptionFont(ContainerEntry& entry, HWND container) {
+    const ControlFont font = readControlFont(container);
+    entry.captionFamily = font.family;
+    entry.captionSize = font.size;
+    entry.captionStyle = font.style;
+}
+
+LRESULT onSetFont(const ContainerContext& c, HWND container, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = passOn(c, WM_SETFONT, wParam, lParam);
+    if (c.entry->isGroupBox) {
+        readCaptionFont(*c.entry, container);
+        c.entry->dirty = true;
+        InvalidateRect(container, nullptr, FALSE);
+    }
+    return result;
+}
+
 // The messages this procedure acts on; every other one goes straight on.
 constexpr UINT kMessages[] = {
-    WM_MOVE,   WM_SIZE,    WM_PAINT,        WM_ERASEBKGND,      WM_SHOWWINDOW,  WM_SETTEXT,       WM_DRAWITEM,
-    WM_NOTIFY, WM_COMMAND, WM_CTLCOLOREDIT, WM_CTLCOLORLISTBOX, WM_CTLCOLORBTN, WM_CTLCOLORSTATIC};
+    WM_MOVE,     WM_SIZE,   WM_PAINT,   WM_ERASEBKGND,   WM_SHOWWINDOW,      WM_SETTEXT,     WM_SETFONT,
+    WM_DRAWITEM, WM_NOTIFY, WM_COMMAND, WM_CTLCOLOREDIT, WM_CTLCOLORLISTBOX, WM_CTLCOLORBTN, WM_CTLCOLORSTATIC};
 
 std::optional<LRESULT> onMessage(const ContainerContext& c, HWND container, UINT msg, WPARAM wParam, LPARAM lParam) {
     const bool enabled = c.entry->enabled;
@@ -175,6 +195,8 @@ std::optional<LRESULT> onMessage(const ContainerContext& c, HWND container, UINT
         break;
     case WM_SETTEXT:
         return onSetText(c, container, wParam, lParam);
+    case WM_SETFONT:
+        return onSetFont(c, container, wParam, lParam);
     case WM_DRAWITEM:
         if (const auto done = onDrawItem(c, lParam)) return *done;
         break;
@@ -259,10 +281,14 @@ void DrawGroupBox(SkinEngine& engine, int ownerIndex, int containerIndex, HDC dc
     Graphics g = graphicsOn(dc);
     if (!g) return;
     {
+        // The outline runs through the caption's middle: its height follows the DPI.
+        const int top = scaledFor(box, 5);
         const Pen dark = solidPen(argb(0x00000000, 40)), light = solidPen(argb(0x00FFFFFF, 90));
-        const Path outer = roundedShape(0, 5, static_cast<float>(w - 1), static_cast<float>(h - 6), 5);
-        const Path inner = roundedShape(1, 6, static_cast<float>(w - 3), static_cast<float>(h - 8), 3);
-        strokeAlongEdges(g.get(), {0, 5, w, h}, 12, {{dark.get(), outer.get()}, {light.get(), inner.get()}});
+        const Path outer =
+            roundedShape(0, static_cast<float>(top), static_cast<float>(w - 1), static_cast<float>(h - top - 1), 5);
+        const Path inner =
+            roundedShape(1, static_cast<float>(top + 1), static_cast<float>(w - 3), static_cast<float>(h - top - 3), 3);
+        strokeAlongEdges(g.get(), {0, top, w, h}, 12, {{dark.get(), outer.get()}, {light.get(), inner.get()}});
     }
 
     const float size = entry.captionSize > 0 ? entry.captionSize : kFallbackSize;
@@ -339,12 +365,7 @@ int SkinEngine::SkinContainer(HWND container, bool enabled, COLORREF tintColour,
         entry.tintAlpha = tintAlpha;
         entry.outline = frameOutline;
         entry.isGroupBox = isGroupBox(container);
-        if (entry.isGroupBox) {
-            const ControlFont font = readControlFont(container);
-            entry.captionFamily = font.family;
-            entry.captionSize = font.size;
-            entry.captionStyle = font.style;
-        }
+        if (entry.isGroupBox) readCaptionFont(entry, container);
     }
     // The controls directly inside go into the owner's lists.
     runControlHooks(*this, owner, container);

@@ -43,6 +43,7 @@ inline Gdiplus::GpStatus font(Gdiplus::GpFont* o) { return gp::GdipDeleteFont(o)
 inline Gdiplus::GpStatus family(Gdiplus::GpFontFamily* o) { return gp::GdipDeleteFontFamily(o); }
 inline Gdiplus::GpStatus format(Gdiplus::GpStringFormat* o) { return gp::GdipDeleteStringFormat(o); }
 inline Gdiplus::GpStatus brush(Gdiplus::GpBrush* o) { return gp::GdipDeleteBrush(o); }
+inline Gdiplus::GpStatus attributes(Gdiplus::GpImageAttributes* o) { return gp::GdipDisposeImageAttributes(o); }
 }  // namespace release
 
 // A GDI+ object owned and counted like a GDI object, released by `Release`.
@@ -57,6 +58,7 @@ using Font = GpOwner<Gdiplus::GpFont, release::font>;
 using FontFamily = GpOwner<Gdiplus::GpFontFamily, release::family>;
 using StringFormat = GpOwner<Gdiplus::GpStringFormat, release::format>;
 using Brush = GpOwner<Gdiplus::GpBrush, release::brush>;
+using ImageAttributes = GpOwner<Gdiplus::GpImageAttributes, release::attributes>;
 
 // A bitmap is an image: created through a GpBitmap** and held as an image.
 class Bitmap {

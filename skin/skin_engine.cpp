@@ -72,6 +72,7 @@ SkinEngine::~SkinEngine() {
     veils_.clear();
     families_.clear();
     builtInPictures_.clear();
+    scaledPictures_.clear();
     stopControlKinds();
     settings_.themePicture = {};
     if (settings_.appIcon) DestroyIcon(settings_.appIcon);
@@ -266,6 +267,44 @@ const Picture& SkinEngine::builtInPicture(int resourceId) {
     return found->second;
 }
 
+Picture scaledPicture(const Picture& natural, int width, int height) {
+    Picture scaled;
+    scaled.bytes = natural.bytes;
+    gp::GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, nullptr, scaled.decoded.out());
+    scaled.decoded.adopt();
+    if (scaled.decoded) {
+        Graphics g;
+        gp::GdipGetImageGraphicsContext(scaled.decoded.image(), g.out());
+        g.adopt();
+        ImageAttributes edges;
+        gp::GdipCreateImageAttributes(edges.out());
+        edges.adopt();
+        // The edge pixels are held, not blended with transparency beyond them.
+        if (edges) gp::GdipSetImageAttributesWrapMode(edges.get(), Gdiplus::WrapModeTileFlipXY, 0, FALSE);
+        gp::GdipSetInterpolationMode(g.get(), Gdiplus::InterpolationModeHighQualityBicubic);
+        gp::GdipSetPixelOffsetMode(g.get(), Gdiplus::PixelOffsetModeHalf);
+        gp::GdipDrawImageRectRectI(g.get(), natural.decoded.image(), 0, 0, width, height, 0, 0, natural.width,
+                                   natural.height, Gdiplus::UnitPixel, edges.get(), nullptr, nullptr);
+        scaled.width = width;
+        scaled.height = height;
+    }
+    return scaled;
+}
+
+const Picture& pictureAtSize(const Picture& natural, Picture& kept, int width, int height) {
+    if (!natural.decoded || width <= 0 || height <= 0 || (width == natural.width && height == natural.height)) {
+        return natural;
+    }
+    if (!kept.decoded || kept.width != width || kept.height != height) kept = scaledPicture(natural, width, height);
+    return kept;
+}
+
+const Picture& SkinEngine::builtInPicture(int resourceId, int width, int height) {
+    const Picture& natural = builtInPicture(resourceId);
+    if (width == natural.width && height == natural.height) return natural;
+    return pictureAtSize(natural, scaledPictures_[std::make_tuple(resourceId, width, height)], width, height);
+}
+
 // ---------------------------------------------------------------- settings
 
 void SkinEngine::SetTheme(const ThemeArgs& args) {
@@ -341,7 +380,7 @@ bool SkinEngine::AttachWindow(HWND hwnd, int captionHeight, const AttachOptions&
     stripMargin_ = kStripMargin;
     auto r = std::make_unique<WindowRecord>();
     r->hwnd = hwnd;
-    r->captionHeight = effectiveCaptionHeight(captionHeight);
+    r->captionHeight = r->captionHeightAt96 = effectiveCaptionHeight(captionHeight);
     r->helpButton = options.helpButton;
     r->menuButton = options.menuButton;
     r->hasMinimize = (style & WS_MINIMIZEBOX) != 0;

@@ -12,6 +12,7 @@
 #include <random>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "skin/backdrop_cache.h"
@@ -205,6 +206,11 @@ public:
     // A picture built into the program (an RCDATA resource), decoded on
     // first use and kept until the engine goes.
     const Picture& builtInPicture(int resourceId);
+    // The same picture at width x height (a DPI's size of it): scaled once
+    // with a bicubic filter and kept, never scaled per paint.
+    const Picture& builtInPicture(int resourceId, int width, int height);
+    // The strip and caption of a window laid out again when its DPI changed.
+    void scaleCaptionToDpi(WindowRecord& r, int clientWidth);
 
     // Live brushes and bitmaps handed to controls (for tests).
     size_t veiledControls() const { return veils_.size(); }
@@ -262,6 +268,7 @@ private:
     std::map<HWND, ChosenColour> textColours_;
     std::map<std::wstring, FontFamily> families_;
     std::map<int, Picture> builtInPictures_;
+    std::map<std::tuple<int, int, int>, Picture> scaledPictures_;
 
     SkinSettings settings_;
     WindowRegistry registry_;
@@ -277,6 +284,11 @@ Bitmap decodeBitmap(std::span<const BYTE> bytes);
 bool decodePicture(Picture& picture);
 // Picture bytes as a Picture (decoded).
 Picture pictureFrom(const std::vector<BYTE>& bytes);
+// The picture scaled to width x height with a bicubic filter (a new bitmap).
+Picture scaledPicture(const Picture& natural, int width, int height);
+// `natural` at width x height: itself at its own size, otherwise `kept`,
+// made again only when the size asked for changed (a new DPI).
+const Picture& pictureAtSize(const Picture& natural, Picture& kept, int width, int height);
 // Encodes an image as PNG bytes (empty on failure).
 std::vector<BYTE> encodePng(Gdiplus::GpImage* image);
 // A 32-bit ARGB memory bitmap (all pixels 0) as a GDI bitmap.

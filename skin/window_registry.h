@@ -146,6 +146,8 @@ struct Picture {
 struct CaptionButtonArt {
     Picture image;
     Picture altImage;  // the restore picture of a maximize button
+    // Each at the size the button has at the window's DPI, made once per size.
+    Picture sizedImage, sizedAltImage;
     std::wstring label;
     std::function<void()> handler;
 };
@@ -159,7 +161,8 @@ struct StatusPanel {
 
 struct WindowRecord {
     HWND hwnd = nullptr;
-    int captionHeight = kMinimumCaptionHeight;
+    int captionHeight = kMinimumCaptionHeight;  // at the window's DPI (the strip's)
+    int captionHeightAt96 = kMinimumCaptionHeight;
     bool helpButton = false;
     bool menuButton = false;
     bool hasMinimize = false;

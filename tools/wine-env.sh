@@ -41,6 +41,11 @@ else
   export PATH=$rpgitem_shims:$PATH
 fi
 export RPGITEM_WINE RPGITEM_WINDOWS_BUILD RPGITEM_TOOLCHAIN
+# RPGITEM_DPI=120, 144, ...: the screen reports that DPI. Wine reads it from
+# the prefix (LogPixels), so each DPI has a prefix of its own.
+if [ -n "${RPGITEM_DPI:-}" ] && [ "$RPGITEM_DPI" != 96 ]; then
+  RPGITEM_DEFAULT_PREFIX=$RPGITEM_DEFAULT_PREFIX-dpi$RPGITEM_DPI
+fi
 export WINEPREFIX=${RPGITEM_WINEPREFIX:-$RPGITEM_DEFAULT_PREFIX}
 export WINEDEBUG=${WINEDEBUG:--all}
 # Never offer to download a browser or .NET engine: a prompt would hang a run.
@@ -51,7 +56,8 @@ display_is_up() {
   xdpyinfo -display "$1" >/dev/null 2>&1
 }
 
-# Starts Xvfb on $1 unless a server already answers there. Detached with
+# Starts Xvfb on $1 unless a server already answers there (RPGITEM_SCREEN
+# sets its size: 2600x1700x24 holds the window at 200 %). Detached with
 # setsid and every inherited descriptor closed, so that no caller (ctest, a
 # held lock) ends up waiting for it.
 ensure_xvfb() {
@@ -60,7 +66,7 @@ ensure_xvfb() {
   # A descriptor of a lock held by any caller (flock picks its own number)
   # would live on in Xvfb and keep the lock taken: close them all.
   setsid python3 -c 'import os, sys; os.closerange(3, 1024); os.execvp(sys.argv[1], sys.argv[1:])' \
-    Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp -ac </dev/null >/dev/null 2>&1 &
+    Xvfb "$display" -screen 0 "${RPGITEM_SCREEN:-1280x800x24}" -nolisten tcp -ac </dev/null >/dev/null 2>&1 &
   for _ in $(seq 1 100); do
     display_is_up "$display" && return 0
     sleep 0.1
@@ -84,6 +90,9 @@ write_prefix_registry() {
       "楷体" "AR PL UKai CN" "KaiTi" "AR PL UKai CN" \
       "华文行楷" "AR PL UKai CN" "STXingkai" "AR PL UKai CN"
     printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Managed"="N"\r\n'
+    if [ -n "${RPGITEM_DPI:-}" ]; then
+      printf '\r\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"LogPixels"=dword:%08x\r\n' "$RPGITEM_DPI"
+    fi
     # Interface fonts without Chinese glyphs fall back to a Chinese face.
     printf '\r\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink]\r\n'
     for face in Tahoma "Microsoft Sans Serif" "MS Shell Dlg" "MS Shell Dlg 2"; do

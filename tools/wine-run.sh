@@ -10,6 +10,11 @@ ensure_xvfb "$RPGITEM_TEST_DISPLAY"
 # Wine's desktop process binds to the display it first sees: always ours.
 export DISPLAY=$RPGITEM_TEST_DISPLAY
 ensure_prefix
+# A DPI's prefix is not prepared before ctest as the default one is: its Wine
+# services start here, detached, so that none holds the test runner's pipes.
+if [ -n "${RPGITEM_DPI:-}" ] && [ "$RPGITEM_DPI" != 96 ] && [ "${1:-}" != "--prepare" ]; then
+  start_wine_services
+fi
 if [ "${1:-}" = "--prepare" ]; then
   start_wine_services
   exit 0

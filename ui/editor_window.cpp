@@ -6,6 +6,7 @@
 
 #include "editor/control_names.h"
 #include "res/resource_ids.h"
+#include "skin/window_dpi.h"
 #include "ui/event_wiring.h"
 #include "ui/field_warnings.h"
 #include "ui/form_controls.h"
@@ -32,6 +33,7 @@ constexpr UINT kCheckFormMessage = WM_APP + 0x11;
 COLORREF toColorRef(std::uint32_t rrggbb) { return RGB((rrggbb >> 16) & 0xFF, (rrggbb >> 8) & 0xFF, rrggbb & 0xFF); }
 
 constexpr int kMinimumDroppedListHeight = 160;
+constexpr int kDroppedListBorder = 8;
 
 bool isPopupMenuTitle(std::string_view name) {
     const auto menus = editor::popupMenus();
@@ -121,10 +123,10 @@ std::unique_ptr<EditorWindow> EditorWindow::create(HINSTANCE instance, const Opt
     std::unique_ptr<EditorWindow> window(new EditorWindow(instance, options));
     // No caption of the platform's own: the title is a label of the layout,
     // the client area spans the whole window, and the skin draws the frame.
+    const editor::Box place = editor::windowBoxAtDpi(skin::systemDpi());
     HWND hwnd = CreateWindowExW(0, kEditorWindowClass, L"",
-                                WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPSIBLINGS,
-                                editor::kWindowLeft, editor::kWindowTop, editor::kWindowWidth, editor::kWindowHeight,
-                                nullptr, nullptr, instance, window.get());
+                                WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPSIBLINGS, place.left,
+                                place.top, place.width, place.height, nullptr, nullptr, instance, window.get());
     startupMark("main window created");
     if (!hwnd || !window->build()) return nullptr;
     startupMark("controls created");
@@ -155,6 +157,12 @@ EditorWindow::~EditorWindow() {
 }
 
 bool EditorWindow::build() {
+    // The screen the window came up on may have another DPI than the system's.
+    dpi_ = skin::windowDpi(hwnd_);
+    if (dpi_ != skin::systemDpi()) {
+        const editor::Box size = editor::windowBoxAtDpi(dpi_);
+        SetWindowPos(hwnd_, nullptr, 0, 0, size.width, size.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     const auto specs = editor::controls();
     for (size_t i = 0; i < specs.size(); ++i) {
         const editor::Control& spec = specs[i];
@@ -186,18 +194,33 @@ HWND EditorWindow::createControl(const editor::Control& spec, int id) {
     // configured (see configureControl).
     if (spec.visible || isCombo(spec.kind)) style |= WS_VISIBLE;
     if (!spec.enabled) style |= WS_DISABLED;
-    // A combo box's window height includes its dropped list; the margin
-    // covers the list's own border.
-    const int height = isCombo(spec.kind) ? spec.height + kMinimumDroppedListHeight + 8 : spec.height;
+    const editor::Box box = windowBox(spec);
     // Child windows are linked below their earlier siblings, so creating in
     // layout order stacks the first control on top.
-    return CreateWindowExW(exStyle, className, wide(spec.text).c_str(), style, spec.left, spec.top, spec.width, height,
+    return CreateWindowExW(exStyle, className, wide(spec.text).c_str(), style, box.left, box.top, box.width, box.height,
                            parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
+}
+
+// The control's window rectangle at the window's DPI. A combo box's window
+// height includes its dropped list; the margin covers the list's own border.
+editor::Box EditorWindow::windowBox(const editor::Control& spec) const {
+    editor::Box box = editor::boxAtDpi(spec, dpi_);
+    if (isCombo(spec.kind)) box.height += editor::atDpi(kMinimumDroppedListHeight + kDroppedListBorder, dpi_);
+    return box;
+}
+
+// The closed combo box keeps the layout's height whatever the font.
+void EditorWindow::fitComboHeight(HWND hwnd, const editor::Control& spec) const {
+    RECT rc;
+    GetWindowRect(hwnd, &rc);
+    const auto itemHeight = static_cast<int>(SendMessageW(hwnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+    const int wanted = itemHeight + editor::boxAtDpi(spec, dpi_).height - (rc.bottom - rc.top);
+    if (wanted > 0) SendMessageW(hwnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), wanted);
 }
 
 void EditorWindow::configureControl(HWND hwnd, const editor::Control& spec) {
     using editor::ControlKind;
-    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.get(spec.font)), FALSE);
+    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.get(spec.font, dpi_)), FALSE);
     for (std::string_view item : spec.items) {
         const UINT add = spec.kind == ControlKind::ListBox ? LB_ADDSTRING : CB_ADDSTRING;
         SendMessageW(hwnd, add, 0, reinterpret_cast<LPARAM>(wide(item).c_str()));
@@ -213,12 +236,7 @@ void EditorWindow::configureControl(HWND hwnd, const editor::Control& spec) {
         break;
     case ControlKind::ComboEditable:
     case ControlKind::ComboList: {
-        // The closed box keeps the layout's height whatever the font.
-        RECT rc;
-        GetWindowRect(hwnd, &rc);
-        const auto itemHeight = static_cast<int>(SendMessageW(hwnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
-        const int wanted = itemHeight + spec.height - (rc.bottom - rc.top);
-        if (wanted > 0) SendMessageW(hwnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), wanted);
+        fitComboHeight(hwnd, spec);
         fitDroppedWidthWhenNeeded(hwnd);
         if (!spec.visible) ShowWindow(hwnd, SW_HIDE);
         break;
@@ -352,6 +370,7 @@ LRESULT CALLBACK EditorWindow::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LP
     if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
     if (msg == WM_NCDESTROY) {
         if (messageOwner() == hwnd) setMessageOwner(nullptr);
+        skin::noteDpiChange(hwnd, 0);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         self->hwnd_ = nullptr;
         return DefWindowProcW(hwnd, msg, wParam, lParam);
@@ -372,6 +391,9 @@ LRESULT EditorWindow::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
         return onControlColour(msg, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_DPICHANGED:
+        if (lParam) onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
     case WM_TIMER:
         if (wParam == kSizeGuardTimer) dispatch({EventKind::Tick, editor::kSizeGuardClock});
         return 0;
@@ -399,6 +421,30 @@ LRESULT EditorWindow::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     return DefWindowProcW(hwnd_, msg, wParam, lParam);
+}
+
+// Moved to a screen of another DPI: the window takes the rectangle the system
+// suggests and lays its controls out again at the new DPI, with fonts of the
+// new size. The controls stay the same windows, so their text, caret,
+// selection, scroll position and the output's history stay as they were; the
+// window is drawn once, when all of it has its new place.
+void EditorWindow::onDpiChanged(int dpi, const RECT& suggested) {
+    if (dpi <= 0 || !hwnd_) return;
+    dpi_ = dpi;
+    skin::noteDpiChange(hwnd_, dpi);
+    SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
+    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    for (const auto& [control, spec] : byHandle_) {
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.get(spec->font, dpi_)), FALSE);
+        const editor::Box box = windowBox(*spec);
+        SetWindowPos(control, nullptr, box.left, box.top, box.width, box.height,
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+        if (isCombo(spec->kind)) fitComboHeight(control, *spec);
+    }
+    showFileState(*this);  // the title label fits its text at the new size
+    SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 // The keyboard goes back to the control that had it when the window is

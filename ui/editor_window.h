@@ -39,6 +39,8 @@ public:
     EditorWindow& operator=(const EditorWindow&) = delete;
 
     HWND hwnd() const { return hwnd_; }
+    // The DPI the window and its controls are laid out at.
+    int dpi() const { return dpi_; }
     // The editor window behind a main window's handle; nullptr for any other window.
     static EditorWindow* fromHandle(HWND hwnd);
     // The control's window; nullptr for the timer and the file dialog. The
@@ -94,6 +96,9 @@ private:
     bool build();
     HWND createControl(const editor::Control& spec, int id);
     void configureControl(HWND hwnd, const editor::Control& spec);
+    editor::Box windowBox(const editor::Control& spec) const;
+    void fitComboHeight(HWND hwnd, const editor::Control& spec) const;
+    void onDpiChanged(int dpi, const RECT& suggested);
     void installEventReporters();
     void createPopupMenus();
 
@@ -108,6 +113,7 @@ private:
     HINSTANCE instance_;
     Options options_;
     HWND hwnd_ = nullptr;
+    int dpi_ = editor::kBaseDpi;
     FontCache fonts_;
     skin::GdiBrush editBackground_;
     std::map<std::string, HWND, std::less<>> byName_;

@@ -4,9 +4,9 @@
 
 namespace ui {
 
-HFONT FontCache::get(const editor::Font& font) {
+HFONT FontCache::get(const editor::Font& font, int dpi) {
     const std::string face(font.face.empty() ? kDefaultFace : font.face);
-    const int height = font.pixelHeight ? font.pixelHeight : kDefaultHeight;
+    const int height = editor::atDpi(font.pixelHeight ? font.pixelHeight : kDefaultHeight, dpi);
     auto key = std::make_tuple(face, height, font.weight);
     auto found = fonts_.find(key);
     if (found != fonts_.end()) return found->second.get();

@@ -1,5 +1,5 @@
-// Fonts of the layout, created once per (face, height, weight) and owned
-// for the window's lifetime.
+// Fonts of the layout, created once per (face, height, weight) at the
+// window's DPI and owned for the window's lifetime.
 #pragma once
 
 #include <windows.h>
@@ -20,7 +20,8 @@ public:
     static constexpr std::string_view kDefaultFace = "微软雅黑";
     static constexpr int kDefaultHeight = 12;
 
-    HFONT get(const editor::Font& font);
+    // The font at `dpi`: its 96-DPI pixel height scaled (editor/dpi_scale.h).
+    HFONT get(const editor::Font& font, int dpi);
 
 private:
     std::map<std::tuple<std::string, int, int>, skin::GdiFont> fonts_;

@@ -1,27 +1,36 @@
 #include "ui/form_controls.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "res/resource_ids.h"
+#include "skin/window_dpi.h"
 #include "ui/subclass.h"
 #include "ui/win_text.h"
 
 namespace ui {
 
-HFONT interfaceFont() {
-    static const HFONT font =
-        CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"微软雅黑");
+HFONT interfaceFont(int dpi) {
+    static std::map<int, HFONT> fonts;
+    HFONT& font = fonts[dpi];
+    if (!font) {
+        font = CreateFontW(-editor::atDpi(12, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                           L"微软雅黑");
+    }
     return font;
 }
 
 HWND addControl(HWND parent, const wchar_t* windowClass, std::string_view text, DWORD style, RECT bounds, int id,
                 DWORD exStyle) {
-    HWND hwnd = CreateWindowExW(exStyle, windowClass, wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, bounds.left,
-                                bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
+    const int dpi = skin::windowDpi(parent);
+    const editor::Box box = editor::boxAtDpi(
+        editor::Box{bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top}, dpi);
+    HWND hwnd = CreateWindowExW(exStyle, windowClass, wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, box.left,
+                                box.top, box.width, box.height, parent,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
-    if (hwnd) SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(interfaceFont()), FALSE);
+    if (hwnd) SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(interfaceFont(dpi)), FALSE);
     return hwnd;
 }
 

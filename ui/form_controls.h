@@ -6,12 +6,15 @@
 
 #include <string_view>
 
+#include "editor/dpi_scale.h"
+
 namespace ui {
 
-// 微软雅黑 at 12 px, created once for the process.
-HFONT interfaceFont();
+// 微软雅黑 at 12 px at 96 DPI, created once per DPI for the process.
+HFONT interfaceFont(int dpi = editor::kBaseDpi);
 
-// A child control with the interface font and the given id.
+// A child control with the interface font and the given id. `bounds` are
+// 96-DPI figures: the control is placed, and its font made, at the parent's DPI.
 HWND addControl(HWND parent, const wchar_t* windowClass, std::string_view text, DWORD style, RECT bounds, int id,
                 DWORD exStyle = 0);
 

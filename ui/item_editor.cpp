@@ -56,8 +56,9 @@ void sizeGuard(EditorWindow& w) {
     RECT rc;
     GetWindowRect(hwnd, &rc);
     constexpr UINT flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
-    SetWindowPos(hwnd, nullptr, 0, 0, editor::kWindowWidth, rc.bottom - rc.top, flags);
-    SetWindowPos(hwnd, nullptr, 0, 0, editor::kWindowWidth, editor::kWindowHeight, flags);
+    const editor::Box size = editor::windowBoxAtDpi(w.dpi());
+    SetWindowPos(hwnd, nullptr, 0, 0, size.width, rc.bottom - rc.top, flags);
+    SetWindowPos(hwnd, nullptr, 0, 0, size.width, size.height, flags);
 }
 
 }  // namespace ui

@@ -11,6 +11,7 @@
 #include "editor/text.h"
 #include "editor/text_encoding.h"
 #include "skin/handle_owners.h"
+#include "skin/window_dpi.h"
 #include "ui/editor_window.h"
 #include "ui/file_access.h"
 #include "ui/file_dialogs.h"
@@ -122,8 +123,10 @@ void fitLabel(HWND label, const std::wstring& text) {
         const skin::Selection font(dc.get(), reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
         GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &size);
     }
-    const int layoutWidth = editor::controlNamed(editor::kTitleLabel).width;
-    const int width = std::clamp(static_cast<int>(size.cx) + 8, layoutWidth, kTitleMaxWidth);
+    const int dpi = skin::windowDpi(label);
+    const int layoutWidth = editor::boxAtDpi(editor::controlNamed(editor::kTitleLabel), dpi).width;
+    const int width =
+        std::clamp(static_cast<int>(size.cx) + editor::atDpi(8, dpi), layoutWidth, editor::atDpi(kTitleMaxWidth, dpi));
     RECT rc;
     GetClientRect(label, &rc);
     if (rc.right != width) {

@@ -5,6 +5,7 @@
 #include "editor/control_names.h"
 #include "editor/format_codes.h"
 #include "skin/skin_engine.h"
+#include "skin/window_dpi.h"
 #include "ui/editor_window.h"
 #include "ui/main_window_skin.h"
 #include "ui/subclass.h"
@@ -83,7 +84,8 @@ bool ItemPreview::create() {
         engine->AttachWindow(hwnd_, kCaptionHeight, options);
         styleTitleAsMainWindows(hwnd_);
     }
-    canvas_ = std::make_unique<PreviewCanvas>(hwnd_, kSideMargin, kCaptionHeight);
+    canvas_ = std::make_unique<PreviewCanvas>(hwnd_, skin::scaledFor(hwnd_, kSideMargin),
+                                              skin::scaledFor(hwnd_, kCaptionHeight));
     fitToCanvas();  // later only a canvas that changes its size resizes the window
     subclassWindow<followOwner>(owner_.hwnd(), reinterpret_cast<std::uintptr_t>(this));
     return true;
@@ -120,14 +122,15 @@ void ItemPreview::layOut() {
     // A third of the monitor's width leaves room beside the main window on
     // wide monitors; lines wider than that wrap.
     const RECT work = workAreaOf(owner_.hwnd());
-    const SIZE largest{(work.right - work.left) / 3 - 2 * kSideMargin,
-                       work.bottom - work.top - kCaptionHeight - kBottomMargin};
+    const SIZE largest{(work.right - work.left) / 3 - 2 * skin::scaledFor(hwnd_, kSideMargin),
+                       work.bottom - work.top - skin::scaledFor(hwnd_, kCaptionHeight + kBottomMargin)};
     if (canvas_->setTexts(texts, largest)) fitToCanvas();
 }
 
 void ItemPreview::fitToCanvas() {
     const SIZE canvas = canvas_->size();
-    SetWindowPos(hwnd_, nullptr, 0, 0, canvas.cx + 2 * kSideMargin, kCaptionHeight + canvas.cy + kBottomMargin,
+    SetWindowPos(hwnd_, nullptr, 0, 0, canvas.cx + 2 * skin::scaledFor(hwnd_, kSideMargin),
+                 skin::scaledFor(hwnd_, kCaptionHeight + kBottomMargin) + canvas.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     // The frame is drawn anew at the new size: none of the old one's pixels are kept.
     RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);

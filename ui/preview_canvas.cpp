@@ -6,6 +6,7 @@
 #include "skin/handle_owners.h"
 #include "skin/picture_pixels.h"
 #include "skin/skin_engine.h"
+#include "skin/window_dpi.h"
 
 namespace ui {
 
@@ -45,7 +46,8 @@ const editor::PixelFont& previewFont() {
     return font;
 }
 
-PreviewCanvas::PreviewCanvas(HWND parent, int left, int top) : random_(GetTickCount()) {
+PreviewCanvas::PreviewCanvas(HWND parent, int left, int top)
+    : zoom_(editor::wholePixelsAtDpi(1, skin::windowDpi(parent))), random_(GetTickCount()) {
     const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE));
     if (!registerCanvasClass(instance, windowProc)) return;
     hwnd_ =
@@ -58,6 +60,8 @@ PreviewCanvas::~PreviewCanvas() {
 }
 
 bool PreviewCanvas::setTexts(const std::vector<std::string>& texts, SIZE largest) {
+    // `largest` is in screen pixels; the image is drawn at its whole multiple.
+    largest = {largest.cx / zoom_, largest.cy / zoom_};
     largest.cx = std::max<LONG>(largest.cx, kMinimumWidth);
     const bool sameLargest = largest.cx == largest_.cx && largest.cy == largest_.cy;
     if (!hwnd_ || (texts == texts_ && sameLargest && !image_.pixels.empty())) return false;
@@ -98,7 +102,7 @@ bool PreviewCanvas::setTexts(const std::vector<std::string>& texts, SIZE largest
     if (resized || panelChanged) {
         // The panel itself changes: everything is painted again.
         if (resized) image_ = editor::PixelImage(width, height);
-        SetWindowPos(hwnd_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(hwnd_, nullptr, 0, 0, width * zoom_, height * zoom_, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         repaintRows(0, height);
     } else {
         for (int line : changed) {
@@ -116,7 +120,7 @@ void PreviewCanvas::repaintRows(int from, int to) {
     to = std::min(to, image_.height);
     if (from >= to) return;
     editor::paintTooltip(image_, rows_, geometry_, previewFont(), random_, kBackdrop, from, to);
-    const RECT band{0, from, image_.width, to};
+    const RECT band{0, from * zoom_, image_.width * zoom_, to * zoom_};
     InvalidateRect(hwnd_, &band, FALSE);
 }
 
@@ -151,8 +155,8 @@ void PreviewCanvas::onObfuscationTick() {
 void PreviewCanvas::paint() {
     const skin::PaintDC paint(hwnd_);
     const RECT& dirty = paint.dirty();
-    const int from = std::clamp<int>(dirty.top, 0, image_.height);
-    const int to = std::clamp<int>(dirty.bottom, 0, image_.height);
+    const int from = std::clamp<int>(dirty.top / zoom_, 0, image_.height);
+    const int to = std::clamp<int>((dirty.bottom + zoom_ - 1) / zoom_, 0, image_.height);
     if (from >= to) return;
     // Only the dirty rows go to the screen: a top-down bitmap of the band.
     BITMAPINFO info{};
@@ -162,10 +166,16 @@ void PreviewCanvas::paint() {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    SetDIBitsToDevice(paint.get(), 0, from, static_cast<DWORD>(image_.width), static_cast<DWORD>(to - from), 0, 0, 0,
-                      static_cast<UINT>(to - from),
-                      image_.pixels.data() + static_cast<size_t>(from) * static_cast<size_t>(image_.width), &info,
-                      DIB_RGB_COLORS);
+    const auto* rows = image_.pixels.data() + static_cast<size_t>(from) * static_cast<size_t>(image_.width);
+    if (zoom_ == 1) {
+        SetDIBitsToDevice(paint.get(), 0, from, static_cast<DWORD>(image_.width), static_cast<DWORD>(to - from), 0, 0,
+                          0, static_cast<UINT>(to - from), rows, &info, DIB_RGB_COLORS);
+        return;
+    }
+    // Each pixel becomes a square of whole screen pixels: no filter, no blur.
+    SetStretchBltMode(paint.get(), COLORONCOLOR);
+    StretchDIBits(paint.get(), 0, from * zoom_, image_.width * zoom_, (to - from) * zoom_, 0, 0, image_.width,
+                  to - from, rows, &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
 LRESULT CALLBACK PreviewCanvas::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -34,7 +34,8 @@ public:
     // rows that fit it and the whole cut at its height; repaints the lines
     // that changed. True when the canvas changed its size.
     bool setTexts(const std::vector<std::string>& texts, SIZE largest);
-    SIZE size() const { return {image_.width, image_.height}; }
+    // The canvas on the screen: the image at its whole multiple.
+    SIZE size() const { return {image_.width * zoom_, image_.height * zoom_}; }
     // Obfuscated characters change only while animated (the window shows).
     void setAnimated(bool animated);
     // How many times obfuscated characters have changed (for tests).
@@ -50,6 +51,9 @@ private:
     bool anyObfuscated() const;
 
     HWND hwnd_ = nullptr;
+    // Screen pixels per pixel of the image: a whole multiple for the DPI, so
+    // the pixel font stays sharp (1 up to 143 DPI, 2 from 144, ...).
+    int zoom_ = 1;
     std::vector<std::string> texts_;
     std::vector<editor::TooltipLine> lines_;  // one per text
     std::vector<editor::TooltipLine> rows_;   // the lines wrapped, as drawn

@@ -8,6 +8,7 @@
 #include "skin/handle_owners.h"
 #include "skin/painting_kit.h"
 #include "skin/skin_engine.h"
+#include "skin/window_dpi.h"
 #include "ui/win_text.h"
 
 namespace ui {
@@ -184,6 +185,7 @@ struct PictureState {
     int resourceId = 0;
     bool decoded = false;
     skin::Picture picture;
+    skin::Picture sized;  // the picture at the box's DPI, made once per DPI
 
     // Null when the resource is missing or not a picture.
     const skin::Picture* decodedPicture() {
@@ -209,9 +211,13 @@ void paintPicture(HWND hwnd) {
     PictureState* state = pictureState(hwnd);
     const skin::Picture* picture = state ? state->decodedPicture() : nullptr;
     if (!picture) return;
+    // Explicit size: the natural pixel size at the box's DPI, whatever
+    // resolution the file states.
+    const int dpi = skin::windowDpi(hwnd);
+    const skin::Picture& shown = skin::pictureAtSize(*picture, state->sized, editor::atDpi(picture->width, dpi),
+                                                     editor::atDpi(picture->height, dpi));
     skin::Graphics graphics = skin::graphicsOn(paint.get());
-    // Explicit size: the natural pixel size, whatever resolution the file states.
-    skin::gp::GdipDrawImageRectI(graphics.get(), picture->decoded.image(), 0, 0, picture->width, picture->height);
+    skin::gp::GdipDrawImageRectI(graphics.get(), shown.decoded.image(), 0, 0, shown.width, shown.height);
 }
 
 LRESULT CALLBACK pictureProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -312,6 +318,7 @@ bool setPictureResource(HWND pictureBox, int resourceId) {
     state->resourceId = resourceId;
     state->decoded = false;
     state->picture = {};
+    state->sized = {};
     InvalidateRect(pictureBox, nullptr, FALSE);
     return resourceExists(resourceId);
 }

@@ -32,8 +32,9 @@ struct LabelRows {
 };
 LabelRows labelRows(HWND label);
 
-// Shows the RCDATA picture `resourceId` at its natural size, decoded when
-// first painted or measured. Returns false when the program holds no such
+// Shows the RCDATA picture `resourceId` at its natural size at 96 DPI
+// (scaled once per DPI with a bicubic filter), decoded when first painted
+// or measured. Returns false when the program holds no such
 // picture; one that cannot be decoded leaves the box empty.
 bool setPictureResource(HWND pictureBox, int resourceId);
 

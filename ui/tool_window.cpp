@@ -4,6 +4,7 @@
 #include <map>
 
 #include "skin/skin_engine.h"
+#include "skin/window_dpi.h"
 #include "ui/main_window_skin.h"
 #include "ui/subclass.h"
 #include "ui/win_text.h"
@@ -12,7 +13,8 @@ namespace ui {
 
 namespace {
 
-// The skin's caption is 25 pixels high and its frame a few pixels wide.
+// The skin's caption is 25 pixels high and its frame a few pixels wide (at
+// 96 DPI; the window's DPI scales them).
 constexpr int kCaptionHeight = 25;
 constexpr int kFrameMargin = 8;
 
@@ -109,13 +111,17 @@ RECT contentRect(HWND window) {
     RECT client{};
     GetClientRect(window, &client);
     const POINT origin = contentOrigin();
-    return {origin.x, origin.y, client.right - kFrameMargin, client.bottom - kFrameMargin};
+    const int margin = skin::scaledFor(window, kFrameMargin);
+    return {skin::scaledFor(window, origin.x), skin::scaledFor(window, origin.y), client.right - margin,
+            client.bottom - margin};
 }
 
 HWND createToolWindow(HWND owner, const ToolWindowSpec& spec) {
     const POINT origin = contentOrigin();
-    const int width = spec.contentWidth + 2 * origin.x;
-    const int height = spec.contentHeight + origin.y + kFrameMargin;
+    // Opened on the owner's screen, at its DPI.
+    const int dpi = owner ? skin::windowDpi(owner) : skin::systemDpi();
+    const int width = editor::atDpi(spec.contentWidth + 2 * origin.x, dpi);
+    const int height = editor::atDpi(spec.contentHeight + origin.y + kFrameMargin, dpi);
     const POINT at = centredOver(owner, width, height);
     // No caption of the platform's: the skin draws frame and caption in the
     // client area, as on the main window.

@@ -25,9 +25,11 @@ struct ToolWindowSpec {
 // The window, not yet shown. Place its controls from contentOrigin().
 HWND createToolWindow(HWND owner, const ToolWindowSpec& spec);
 
-// The top left corner of the area for controls: below the skin's caption.
+// The top left corner of the area for controls: below the skin's caption
+// (96-DPI figures, as addControl takes them).
 POINT contentOrigin();
-// The area for controls of a window of this kind as it is now (after a resize).
+// The area for controls of a window of this kind as it is now (after a
+// resize), in the window's pixels.
 RECT contentRect(HWND window);
 
 // Hands the window and its controls to the skin, shows it and gives the

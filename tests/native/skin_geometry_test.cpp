@@ -109,6 +109,28 @@ TEST(SkinCaptionLayout, StripOfTheMainWindow) {
     EXPECT_EQ(findMaximizeButton(buttons), 4);
 }
 
+// At 200 % every figure of the strip is doubled, the strip stays at the
+// window's right edge and the buttons keep their order and gaps.
+TEST(SkinCaptionLayout, StripAtTwiceTheDpiIsTwiceAsLarge) {
+    constexpr int kDpi = 192, kWidth = 2138;
+    std::vector<ButtonGeometry> buttons;
+    for (int kind : {kHelp, kMainMenu, kMinimize, kMaximize, kClose}) buttons.push_back(buttonOfKind(kind, kDpi));
+    Strip strip = initialStrip(buttons, kWidth, kStripMargin, kDpi);
+    EXPECT_EQ(strip.width, 2 * (4 * 26 + 38 + 4) + 6);
+    layoutCaptionButtons(strip, buttons, kWidth);
+    EXPECT_EQ(strip.height, 44);
+    EXPECT_EQ(strip.left, kWidth - strip.width + 2);
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        EXPECT_FLOAT_EQ(buttons[i].hit.x, static_cast<float>(strip.left + 4 + 54 * static_cast<int>(i))) << i;
+        EXPECT_FLOAT_EQ(buttons[i].hit.y, 2);
+        EXPECT_FLOAT_EQ(buttons[i].hit.w, i == 4 ? 80 : 52) << i;
+        EXPECT_FLOAT_EQ(buttons[i].hit.h, 36);
+    }
+    EXPECT_EQ(buttonPaintRect(strip, buttons[4]), (IntRect{static_cast<int>(buttons[4].hit.x) - 2, 2, 76, 36}));
+    // The close button's right edge stays as far inside the window as at 96 DPI, doubled.
+    EXPECT_EQ(kWidth - (static_cast<int>(buttons[4].hit.x) - 2 + 76), 2 * (1069 - (1030 + 38)));
+}
+
 TEST(SkinCaptionLayout, HitTestIsStrictAtEveryEdge) {
     auto buttons = mainWindowButtons();
     Strip strip = initialStrip(buttons, 1069);

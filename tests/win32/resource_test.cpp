@@ -104,7 +104,8 @@ TEST(ApplicationManifest, IsResourceOneAndRunsAsInvokerOnEverySystemFromVista) {
     const std::string manifest = manifestOf(editorPath());
     ASSERT_FALSE(manifest.empty()) << "no RT_MANIFEST resource 1 in the program";
     EXPECT_TRUE(contains(manifest, "<requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\"/>"));
-    EXPECT_TRUE(contains(manifest, ">false</dpiAware>")) << "scaled by the system, laid out in pixels";
+    EXPECT_TRUE(contains(manifest, ">PerMonitorV2, PerMonitor</dpiAwareness>")) << "scales itself on every screen";
+    EXPECT_TRUE(contains(manifest, ">true/pm</dpiAware>")) << "per monitor on 8.1, the system's DPI before";
     for (const char* os : {"e2011457-1546-43c5-a5fe-008deee3d3f0", "35138b9a-5d96-4fbd-8e2d-a2440225f93a",
                            "4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38", "1f676c76-80e1-4239-95bb-83d0f6d0da78",
                            "8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a"}) {
@@ -134,6 +135,20 @@ TEST(ApplicationManifest, TheLoaderAcceptsItAndTheControlsStayTheClassicOnes) {
     std::wstring from = loaded;
     CharLowerW(from.data());
     EXPECT_EQ(from.find(L"common-controls"), std::wstring::npos) << std::string(from.begin(), from.end());
+}
+
+// These tests carry the same manifest: the system reads the awareness from it.
+TEST(ApplicationManifest, TheProcessIsAwareOfEachScreensDpi) {
+    EXPECT_TRUE(IsProcessDPIAware());
+    HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    using GetContext = DPI_AWARENESS_CONTEXT(WINAPI*)();
+    using AwarenessOf = DPI_AWARENESS(WINAPI*)(DPI_AWARENESS_CONTEXT);
+    auto context = reinterpret_cast<GetContext>(
+        reinterpret_cast<void (*)()>(GetProcAddress(user32, "GetThreadDpiAwarenessContext")));
+    auto awareness = reinterpret_cast<AwarenessOf>(
+        reinterpret_cast<void (*)()>(GetProcAddress(user32, "GetAwarenessFromDpiAwarenessContext")));
+    if (!context || !awareness) GTEST_SKIP() << "no per-monitor awareness on this system";
+    EXPECT_EQ(awareness(context()), DPI_AWARENESS_PER_MONITOR_AWARE);
 }
 
 namespace {

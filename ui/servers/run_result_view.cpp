@@ -1,5 +1,6 @@
 #include "ui/servers/run_result_view.h"
 
+#include "skin/window_dpi.h"
 #include "ui/form_controls.h"
 #include "ui/tool_window.h"
 #include "ui/win_text.h"
@@ -14,12 +15,14 @@ constexpr int kGap = 10;
 
 void layOut(HWND view) {
     const RECT area = contentRect(view);
-    const int buttonsTop = area.bottom - kButtonHeight;
+    const int buttonWidth = skin::scaledFor(view, kButtonWidth), buttonHeight = skin::scaledFor(view, kButtonHeight);
+    const int gap = skin::scaledFor(view, kGap);
+    const int buttonsTop = area.bottom - buttonHeight;
     MoveWindow(GetDlgItem(view, kRunResultTextId), area.left, area.top, area.right - area.left,
-               buttonsTop - kGap - area.top, TRUE);
-    MoveWindow(GetDlgItem(view, kRunResultCopyId), area.right - 2 * kButtonWidth - kGap, buttonsTop, kButtonWidth,
-               kButtonHeight, TRUE);
-    MoveWindow(GetDlgItem(view, IDCANCEL), area.right - kButtonWidth, buttonsTop, kButtonWidth, kButtonHeight, TRUE);
+               buttonsTop - gap - area.top, TRUE);
+    MoveWindow(GetDlgItem(view, kRunResultCopyId), area.right - 2 * buttonWidth - gap, buttonsTop, buttonWidth,
+               buttonHeight, TRUE);
+    MoveWindow(GetDlgItem(view, IDCANCEL), area.right - buttonWidth, buttonsTop, buttonWidth, buttonHeight, TRUE);
 }
 
 void copyAll(HWND view) {

@@ -8,6 +8,7 @@
 #include "bridge/rcon_runner.h"
 #include "bridge/server_list.h"
 #include "bridge/win32_rcon_platform.h"
+#include "skin/window_dpi.h"
 #include "ui/application.h"
 #include "ui/form_controls.h"
 #include "ui/information_box.h"
@@ -333,12 +334,12 @@ void addLabelled(HWND dialog, int row, std::string_view label, const wchar_t* wi
 // below the skin's caption, to the window's area for controls.
 void moveBelowCaption(HWND dialog) {
     const POINT origin = contentOrigin();
+    const int dx = skin::scaledFor(dialog, origin.x - 12), dy = skin::scaledFor(dialog, origin.y - 12);
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         RECT r;
         GetWindowRect(child, &r);
         MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
-        SetWindowPos(child, nullptr, r.left + origin.x - 12, r.top + origin.y - 12, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(child, nullptr, r.left + dx, r.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 
@@ -370,7 +371,8 @@ HWND createServersDialog(HWND owner) {
     addLabelled(dialog, 4, "编码：", L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL, kServerEncodingId, 120);
     addLabelled(dialog, 5, "超时（毫秒）：", L"EDIT", ES_AUTOHSCROLL | ES_NUMBER, kServerTimeoutId, 80);
     HWND encoding = GetDlgItem(dialog, kServerEncodingId);
-    SetWindowPos(encoding, nullptr, 0, 0, 120, 120, SWP_NOMOVE | SWP_NOZORDER);  // room for the drop-down
+    const int encodingSize = skin::scaledFor(dialog, 120);  // room for the drop-down
+    SetWindowPos(encoding, nullptr, 0, 0, encodingSize, encodingSize, SWP_NOMOVE | SWP_NOZORDER);
     for (const wchar_t* name : {L"utf-8", L"gbk"})
         SendMessageW(encoding, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
     addControl(dialog, L"BUTTON", "启用（发送到服务器时包括它）", WS_TABSTOP | BS_AUTOCHECKBOX, {348, 206, 560, 230},

@@ -1,0 +1,264 @@
+// The main window at the DPI the run was given (ctest runs this program once
+// per DPI, each in a Wine prefix of its own with that LogPixels): its size,
+// its controls' places, the room their text has, the keyboard and the output;
+// and a move to a screen of another DPI.
+#include <windows.h>
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "editor/control_names.h"
+#include "editor/layout.h"
+#include "skin/handle_owners.h"
+#include "skin/window_dpi.h"
+#include "tests/win32/screenshot.h"
+#include "tests/win32/window_fixture.h"
+#include "ui/servers_dialog.h"
+#include "ui/win_text.h"
+
+namespace {
+
+using editor::ControlKind;
+using ui::wide;
+
+RECT windowRect(HWND hwnd) {
+    RECT rc{};
+    GetWindowRect(hwnd, &rc);
+    return rc;
+}
+
+// A control's rectangle in its parent's client coordinates.
+RECT rectInParent(HWND control) {
+    RECT rc = windowRect(control);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rc), 2);
+    return rc;
+}
+
+bool hasWindow(const editor::Control& c) { return c.kind != ControlKind::Timer && c.kind != ControlKind::FileDialog; }
+
+bool isCombo(const editor::Control& c) {
+    return c.kind == ControlKind::ComboEditable || c.kind == ControlKind::ComboList;
+}
+
+// The room a control's text needs in `font`: one line, or lines broken to
+// `width` where the text has line breaks.
+SIZE textNeeds(HWND control, HFONT font, const std::wstring& text, int width) {
+    const skin::WindowDC dc(control);
+    const skin::Selection selected(dc.get(), font);
+    RECT need{0, 0, width, 0};
+    const bool lines = text.find(L'\n') != std::wstring::npos;
+    DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &need,
+              DT_CALCRECT | DT_HIDEPREFIX | (lines ? DT_WORDBREAK : DT_SINGLELINE));
+    return {need.right, need.bottom};
+}
+
+// The font of the same face and weight at the 96-DPI height.
+skin::GdiFont fontAt96(HFONT font, int dpi) {
+    LOGFONTW description{};
+    GetObjectW(font, sizeof(description), &description);
+    description.lfHeight = -std::abs(description.lfHeight) * editor::kBaseDpi / dpi;
+    description.lfWidth = 0;
+    return skin::GdiFont(CreateFontIndirectW(&description));
+}
+
+// The width beside a check box's or radio button's mark, where its caption goes.
+int captionWidth(const editor::Control& c, int width, int dpi) {
+    if (c.kind == ControlKind::CheckBox) return width - editor::atDpi(19, dpi);
+    if (c.kind == ControlKind::Radio) return width - editor::atDpi(18, dpi);
+    return width;
+}
+
+class DpiWindowTest : public EditorWindowTest {
+protected:
+    int dpi() const { return window_->dpi(); }
+};
+
+TEST_F(DpiWindowTest, RunsAtTheDpiItWasGiven) {
+    EXPECT_EQ(dpi(), skin::windowDpi(window_->hwnd()));
+    const char* expected = std::getenv("RPGITEM_EXPECT_DPI");
+    if (!expected) GTEST_SKIP() << "no DPI expectation set; running at " << dpi();
+    EXPECT_EQ(dpi(), std::atoi(expected)) << "the Wine prefix's LogPixels";
+}
+
+TEST_F(DpiWindowTest, TheWindowAndEveryControlHaveTheirScaledPlaces) {
+    const editor::Box size = editor::windowBoxAtDpi(dpi());
+    const RECT window = windowRect(window_->hwnd());
+    EXPECT_EQ(window.right - window.left, size.width);
+    EXPECT_EQ(window.bottom - window.top, size.height);
+    for (const editor::Control& c : editor::controls()) {
+        if (!hasWindow(c) || c.name == editor::kTitleLabel) continue;  // the title grows to its text
+        const editor::Box box = editor::boxAtDpi(c, dpi());
+        const RECT rc = rectInParent(control(c.name));
+        EXPECT_EQ(rc.left, box.left) << c.name;
+        EXPECT_EQ(rc.top, box.top) << c.name;
+        EXPECT_EQ(rc.right - rc.left, box.width) << c.name;
+        // A combo box's window holds its dropped list; closed, it has the layout's height.
+        if (!isCombo(c)) {
+            EXPECT_EQ(rc.bottom - rc.top, box.height) << c.name;
+        }
+    }
+}
+
+TEST_F(DpiWindowTest, WhatLiesInsideItsGroupAndTheWindowAt96DoesAtEveryDpi) {
+    for (const editor::Control& c : editor::controls()) {
+        if (!hasWindow(c)) continue;
+        const editor::Control* parent = c.parent.empty() ? nullptr : &editor::controlNamed(c.parent);
+        const int parentWidth = parent ? parent->width : editor::kWindowWidth;
+        const int parentHeight = parent ? parent->height : editor::kWindowHeight;
+        if (c.left < 0 || c.top < 0 || c.left + c.width > parentWidth || c.top + c.height > parentHeight) continue;
+        HWND hwnd = control(c.name);
+        RECT client{};
+        GetClientRect(GetParent(hwnd), &client);
+        RECT rc = rectInParent(hwnd);
+        if (isCombo(c)) rc.bottom = rc.top + editor::boxAtDpi(c, dpi()).height;  // closed
+        EXPECT_GE(rc.left, client.left) << c.name;
+        EXPECT_GE(rc.top, client.top) << c.name;
+        EXPECT_LE(rc.right, client.right) << c.name;
+        EXPECT_LE(rc.bottom, client.bottom) << c.name;
+    }
+}
+
+// Text is measured at the size it is drawn at: what fits its control at
+// 96 DPI fits it at every DPI (nothing is cut at 125 % or 175 %).
+TEST_F(DpiWindowTest, EveryCaptionThatFitsAt96FitsAtThisDpi) {
+    int checked = 0;
+    for (const editor::Control& c : editor::controls()) {
+        if (c.kind != ControlKind::Label && c.kind != ControlKind::CheckBox && c.kind != ControlKind::Radio &&
+            c.kind != ControlKind::Button) {
+            continue;
+        }
+        if (c.text.empty() || c.name == editor::kTitleLabel) continue;
+        HWND hwnd = control(c.name);
+        const std::wstring text = wide(c.text);
+        const auto font = reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
+        ASSERT_TRUE(font) << c.name;
+        const skin::GdiFont small = fontAt96(font, dpi());
+        const int roomAt96 = captionWidth(c, c.width, editor::kBaseDpi);
+        const SIZE at96 = textNeeds(hwnd, small.get(), text, roomAt96);
+        if (at96.cx > roomAt96 || at96.cy > c.height) continue;  // too long for its control at any DPI
+        RECT client{};
+        GetClientRect(hwnd, &client);
+        const int room = captionWidth(c, client.right, dpi());
+        const SIZE here = textNeeds(hwnd, font, text, room);
+        EXPECT_LE(here.cx, room) << c.name << " " << c.text;
+        EXPECT_LE(here.cy, client.bottom) << c.name << " " << c.text;
+        ++checked;
+    }
+    EXPECT_GT(checked, 60);
+}
+
+TEST_F(DpiWindowTest, FontsHaveTheirScaledHeights) {
+    for (const editor::Control& c : editor::controls()) {
+        if (!hasWindow(c) || c.kind == ControlKind::PictureBox || c.kind == ControlKind::WebView) continue;
+        const auto font = reinterpret_cast<HFONT>(SendMessageW(control(c.name), WM_GETFONT, 0, 0));
+        LOGFONTW description{};
+        ASSERT_EQ(GetObjectW(font, sizeof(description), &description), static_cast<int>(sizeof(description))) << c.name;
+        const int height = c.font.pixelHeight ? c.font.pixelHeight : 12;
+        EXPECT_EQ(-description.lfHeight, editor::atDpi(height, dpi())) << c.name;
+    }
+}
+
+TEST_F(DpiWindowTest, TheKeyboardAndTheOutputWork) {
+    type(editor::kIdBox, "sword");
+    EXPECT_NE(output().find("/rpgitem sword "), std::string::npos) << output();
+    SetFocus(control(editor::kIdBox));
+    PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 0x000F0001);
+    PostMessageW(GetFocus(), WM_KEYUP, VK_TAB, 0xC00F0001);
+    pumpMessages();
+    EXPECT_EQ(GetFocus(), control("编辑框3")) << "Tab goes on to the display name";
+}
+
+// A move to a screen of another DPI, as the system reports it.
+TEST_F(DpiWindowTest, AMoveToAnotherDpiTakesTheSuggestedRectangleAndKeepsWhatTheUserDid) {
+    std::string lines;
+    for (int i = 0; i < 60; ++i) lines += "/rpgitem sword lore 第" + std::to_string(i) + "行\r\n";
+    setText(editor::kOutputBox, lines);
+    HWND out = control(editor::kOutputBox);
+    const size_t historyBefore = window_->history().size();
+    const std::string textBefore = output();
+    SetFocus(out);
+    SendMessageW(out, EM_SETSEL, 3, 9);
+    SendMessageW(out, EM_LINESCROLL, 0, 20);
+    pumpMessages();
+    const auto firstLine = SendMessageW(out, EM_GETFIRSTVISIBLELINE, 0, 0);
+    ASSERT_GT(firstLine, 0) << "the output must be long enough to scroll";
+
+    const int newDpi = dpi() == 144 ? 192 : 144;
+    const editor::Box size = editor::windowBoxAtDpi(newDpi);
+    RECT suggested{30, 40, 30 + size.width, 40 + size.height};
+    SendMessageW(window_->hwnd(), WM_DPICHANGED, MAKEWPARAM(newDpi, newDpi), reinterpret_cast<LPARAM>(&suggested));
+    pumpMessages();
+
+    EXPECT_EQ(window_->dpi(), newDpi);
+    const RECT now = windowRect(window_->hwnd());
+    EXPECT_EQ(now.left, suggested.left);
+    EXPECT_EQ(now.top, suggested.top);
+    EXPECT_EQ(now.right, suggested.right);
+    EXPECT_EQ(now.bottom, suggested.bottom);
+    for (std::string_view name : {editor::kOutputBox, editor::kIdBox, editor::kDeliverButton}) {
+        const editor::Box box = editor::boxAtDpi(editor::controlNamed(name), newDpi);
+        const RECT rc = rectInParent(control(name));
+        EXPECT_EQ(rc.left, box.left) << name;
+        EXPECT_EQ(rc.right - rc.left, box.width) << name;
+    }
+    DWORD from = 0, to = 0;
+    SendMessageW(out, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    EXPECT_EQ(from, 3u);
+    EXPECT_EQ(to, 9u);
+    EXPECT_EQ(GetFocus(), out) << "the caret stays in the output box";
+    EXPECT_EQ(SendMessageW(out, EM_GETFIRSTVISIBLELINE, 0, 0), firstLine);
+    EXPECT_EQ(output(), textBefore);
+    EXPECT_EQ(window_->history().size(), historyBefore);
+
+    // The size guard holds the window at the new DPI's size.
+    pumpMessages(editor::kSizeGuardIntervalMs + 200);
+    const RECT held = windowRect(window_->hwnd());
+    EXPECT_EQ(held.right - held.left, size.width);
+    EXPECT_EQ(held.bottom - held.top, size.height);
+}
+
+// The owned windows open at the main window's DPI: the servers dialog's
+// size (548 x 322 for its controls at 96 DPI, with the skin's caption and
+// frame), every control inside it, and their font.
+TEST_F(DpiWindowTest, TheServersDialogOpensAtTheWindowsDpi) {
+    HWND dialog = ui::createServersDialog(window_->hwnd());
+    ASSERT_TRUE(dialog);
+    const RECT outer = windowRect(dialog);
+    EXPECT_EQ(outer.right - outer.left, editor::atDpi(548 + 2 * 8, dpi()));
+    EXPECT_EQ(outer.bottom - outer.top, editor::atDpi(322 + 29 + 8, dpi()));
+    RECT client{};
+    GetClientRect(dialog, &client);
+    int controls = 0;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t className[32] = {};
+        GetClassNameW(child, className, 32);
+        if (std::wstring_view(className) == L"tooltips_class32" || !IsWindowVisible(child)) continue;
+        const RECT rc = rectInParent(child);
+        EXPECT_GE(rc.left, 0) << GetDlgCtrlID(child);
+        EXPECT_GE(rc.top, editor::atDpi(25, dpi())) << "below the caption: " << GetDlgCtrlID(child);
+        EXPECT_LE(rc.right, client.right) << GetDlgCtrlID(child);
+        EXPECT_LE(rc.bottom, client.bottom) << GetDlgCtrlID(child);
+        LOGFONTW font{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)), sizeof(font), &font);
+        EXPECT_EQ(-font.lfHeight, editor::atDpi(12, dpi())) << GetDlgCtrlID(child);
+        ++controls;
+    }
+    EXPECT_GE(controls, 20);
+    DestroyWindow(dialog);
+    pumpMessages();
+}
+
+TEST_F(DpiWindowTest, Screenshot) {
+    if (screenshotDirectory().empty()) GTEST_SKIP() << "RPGITEM_SCREENSHOT_DIR not set";
+    type(editor::kIdBox, "sword");
+    pumpMessages(300);
+    EXPECT_TRUE(saveWindowScreenshot(window_->hwnd(), L"main-window-dpi-" + std::to_wstring(dpi())));
+    // The tutorial and the colour-code chart, pictures drawn at the DPI.
+    click(editor::kTutorialButton);
+    click(editor::kColourChartCheck);
+    pumpMessages(300);
+    EXPECT_TRUE(saveWindowScreenshot(window_->hwnd(), L"main-window-pictures-dpi-" + std::to_wstring(dpi())));
+}
+
+}  // namespace

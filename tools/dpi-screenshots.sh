@@ -1,0 +1,20 @@
+#!/bin/bash
+# Screenshots of the main window at 120, 144 and 192 DPI, each run in a Wine
+# prefix of its own (RPGITEM_DPI) on a display large enough for 200 %: the
+# whole windows in build/screenshots, and the same region of each (the
+# attributes group and its neighbours) in docs/screenshots.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/tools/wine-env.sh"
+export RPGITEM_SCREEN=${RPGITEM_SCREEN:-2600x1700x24}
+shots=$root/build/screenshots
+mkdir -p "$shots" "$root/docs/screenshots"
+for dpi in 120 144 192; do
+  RPGITEM_DPI=$dpi RPGITEM_SCREENSHOT_DIR=$shots \
+    "$root/tools/wine-run.sh" "$RPGITEM_WINDOWS_BUILD/dpi_tests.exe" --gtest_filter='*Screenshot' >/dev/null
+  # (300, 20) to (760, 320) at 96 DPI, scaled.
+  geometry=$((460 * dpi / 96))x$((300 * dpi / 96))+$((300 * dpi / 96))+$((20 * dpi / 96))
+  convert "$shots/main-window-dpi-$dpi.png" -crop "$geometry" +repage -colors 256 \
+    "PNG8:$root/docs/screenshots/attributes-dpi-$dpi.png"
+done
+ls -l "$root/docs/screenshots"
