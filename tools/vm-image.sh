@@ -112,6 +112,9 @@ vm_boot() { # job.img console.log [rw] [timeout]
 # 32-bit Wine prefix, on a Chinese locale.
 vm_job_preamble='
 up() { cut -d" " -f1 /proc/uptime; }
+# A minimal system has no hosts file: the tests reach servers as localhost.
+printf "127.0.0.1 localhost\n::1 localhost ip6-localhost\n" >/etc/hosts
+grep -qs "^hosts:" /etc/nsswitch.conf || echo "hosts: files dns" >>/etc/nsswitch.conf
 OUT=/job/out
 note() { echo "[$(up)] $*" >>$OUT/run.log; }
 export DISPLAY=:0 WINEARCH=win32 WINEPREFIX=/root/.wine WINEDEBUG=${WINEDEBUG:--all}
