@@ -14,7 +14,7 @@
 #include "skin/window_dpi.h"
 #include "tests/win32/screenshot.h"
 #include "tests/win32/window_fixture.h"
-#include "ui/servers_dialog.h"
+#include "ui/servers/servers_dialog.h"
 #include "ui/win_text.h"
 
 namespace {
