@@ -230,7 +230,7 @@ bool saveItemFile(EditorWindow& w, const std::wstring& path) {
     data.document = w.itemFiles().document;
     const std::string problem = writeFileInOneStep(path, editor::serializeItemFile(data));
     if (!problem.empty()) {
-        showError("无法保存文件" + quoted(path) + "：" + problem + "原来的文件没有改动。");
+        showError("无法保存文件" + quoted(path) + "：" + problem);
         return false;
     }
     settle(w, path, std::move(data.document));
