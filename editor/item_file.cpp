@@ -279,6 +279,11 @@ const std::array kFormBindings{
 
 std::span<const ItemFileField> itemFileFields() { return kFields; }
 
+std::string itemFileSizeProblem(std::size_t bytes) {
+    if (bytes <= kMaxItemFileBytes) return {};
+    return "文件太大（" + megabytes(bytes) + "），物品文件不能超过 " + megabytes(kMaxItemFileBytes) + "。";
+}
+
 const ItemFileField* itemFileFieldOf(std::string_view control) {
     for (const auto& field : kFields) {
         if (field.control == control) return &field;
@@ -287,10 +292,7 @@ const ItemFileField* itemFileFieldOf(std::string_view control) {
 }
 
 ParsedItemFile parseItemFile(std::string_view bytes, const Cp936ToUtf8& cp936ToUtf8) {
-    if (bytes.size() > kMaxItemFileBytes) {
-        return {std::nullopt,
-                "文件太大（" + megabytes(bytes.size()) + "），物品文件不能超过 " + megabytes(kMaxItemFileBytes) + "。"};
-    }
+    if (std::string problem = itemFileSizeProblem(bytes.size()); !problem.empty()) return {std::nullopt, problem};
     std::string_view body = bytes.starts_with(kByteOrderMark) ? bytes.substr(kByteOrderMark.size()) : bytes;
     if (body.find_first_not_of(" \t\r\n") == std::string_view::npos) return {std::nullopt, "文件是空的。"};
     if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {

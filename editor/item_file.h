@@ -42,8 +42,13 @@ const ItemFileField* itemFileFieldOf(std::string_view control);
 inline constexpr std::string_view kItemFileOutputSection = "output";
 inline constexpr std::string_view kItemFileOutputKey = "text";
 
-// Files above this size are refused before they are read.
+// Files above this size are refused before they are read, and never
+// written: what a save would write is measured first.
 inline constexpr std::size_t kMaxItemFileBytes = 16u * 1024 * 1024;
+
+// "" when a file of `bytes` bytes is within kMaxItemFileBytes; else the
+// problem, a Chinese sentence naming both sizes.
+std::string itemFileSizeProblem(std::size_t bytes);
 
 // What one item file holds. A control absent from a map was not in the file
 // (or not read from the window) and is left as it is.

@@ -46,6 +46,15 @@ void settle(EditorWindow& w, const std::wstring& path, editor::IniDocument docum
     showFileState(w);
 }
 
+// The file written, unless it would be too large to open again: the problem, or "".
+std::string writeItemFile(const std::wstring& path, const editor::ItemFileData& data) {
+    const std::string bytes = editor::serializeItemFile(data);
+    if (std::string problem = editor::itemFileSizeProblem(bytes.size()); !problem.empty()) {
+        return problem + "原来的文件没有改动。";
+    }
+    return writeFileInOneStep(path, bytes);
+}
+
 // The whole file read and parsed, or a message and nothing.
 std::optional<editor::ItemFileData> readItemFile(const std::wstring& path) {
     const FileBytes file = readWholeFile(path, editor::kMaxItemFileBytes);
@@ -58,11 +67,21 @@ std::optional<editor::ItemFileData> readItemFile(const std::wstring& path) {
     return std::move(parsed.data);
 }
 
-std::string unmatchedMessage(const std::vector<std::string>& lines) {
-    std::string message = "有 " + std::to_string(lines.size()) + " 行没有导入：";
-    const std::size_t shown = std::min(lines.size(), kUnmatchedLinesShown);
-    for (std::size_t i = 0; i < shown; ++i) message += "\r\n" + lines[i];
-    if (lines.size() > shown) message += "\r\n……";
+// The lines not imported, and the readings that may not be what was meant.
+std::string importMessage(const editor::ImportedItem& imported) {
+    std::string message;
+    const auto& lines = imported.unmatched;
+    if (!lines.empty()) {
+        message = "有 " + std::to_string(lines.size()) + " 行没有导入：";
+        const std::size_t shown = std::min(lines.size(), kUnmatchedLinesShown);
+        for (std::size_t i = 0; i < shown; ++i) message += "\r\n" + lines[i];
+        if (lines.size() > shown) message += "\r\n……";
+    }
+    const auto& warnings = imported.warnings;
+    for (std::size_t i = 0; i < std::min(warnings.size(), kUnmatchedLinesShown); ++i) {
+        message += (message.empty() ? "" : "\r\n") + std::string("第 ") + std::to_string(warnings[i].line) + " 行：" +
+                   warnings[i].text;
+    }
     return message + "\r\n在输出框里按一次 Ctrl+X 即可找回导入前的输出。";
 }
 
@@ -77,7 +96,7 @@ void importText(EditorWindow& w, std::string_view commands) {
     const int before = w.history().markStep(w.output().text());
     showFormData(w, editor::itemFileDataOf(imported.form));
     w.history().closeStep(before, w.output().text());
-    if (!imported.unmatched.empty()) showWarning(unmatchedMessage(imported.unmatched));
+    if (!imported.unmatched.empty() || !imported.warnings.empty()) showWarning(importMessage(imported));
 }
 
 bool hasExtension(const std::wstring& path, const wchar_t* extension) {
@@ -228,7 +247,7 @@ bool openItemFile(EditorWindow& w, const std::wstring& path) {
 bool saveItemFile(EditorWindow& w, const std::wstring& path) {
     editor::ItemFileData data = readFormData(w);
     data.document = w.itemFiles().document;
-    const std::string problem = writeFileInOneStep(path, editor::serializeItemFile(data));
+    const std::string problem = writeItemFile(path, data);
     if (!problem.empty()) {
         showError("无法保存文件" + quoted(path) + "：" + problem);
         return false;
@@ -285,8 +304,7 @@ void keepRecoveryFile(EditorWindow& w) {
     data.document = session.document;
     data.document.setValue(kRecoverySection, kRecoveryFileKey, utf8(session.path));
     const std::wstring recovery = recoveryFilePath(session);
-    std::string problem = ensureUserFolder(session) ? writeFileInOneStep(recovery, editor::serializeItemFile(data))
-                                                    : std::string("无法建立文件夹。");
+    std::string problem = ensureUserFolder(session) ? writeItemFile(recovery, data) : std::string("无法建立文件夹。");
     if (!problem.empty()) showError("无法保存恢复文件" + quoted(recovery) + "：" + problem);
 }
 

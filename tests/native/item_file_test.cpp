@@ -6,6 +6,7 @@
 #include <set>
 
 #include "editor/compose.h"
+#include "editor/control_names.h"
 #include "editor/layout.h"
 #include "tests/native/gbk_codec.h"
 
@@ -414,3 +415,72 @@ TEST(ItemFile, ASaveKeepsCommentsAndTheListsPlaceAmongItsKeys) {
               std::string::npos)
         << grown;
 }
+
+// Items whose files come near the size limit in shapes that grow when
+// written (escapes, backslashes, numbered keys): a file of exactly the
+// limit is written and read back as the same item; one byte more is refused
+// by the writer's check and by the reader alike.
+struct NearLimit {
+    std::string name;
+    std::string_view control;
+    std::string unit;  // repeated; CR LF between units in a multi-line box, one list entry each in a list
+};
+
+void PrintTo(const NearLimit& shape, std::ostream* out) { *out << shape.name; }
+
+class ItemFileNearTheLimit : public testing::TestWithParam<NearLimit> {};
+
+TEST_P(ItemFileNearTheLimit, IsWrittenOnlyWhereItIsReadBack) {
+    const NearLimit& shape = GetParam();
+    const auto dataOf = [&](std::size_t units, std::size_t padding) {
+        ItemFileData data = itemFileDataOf(ItemForm{});
+        const std::string control(shape.control);
+        if (itemFileFieldOf(control)->kind == ItemFileKind::List) {
+            data.lists[control].assign(units, shape.unit);
+        } else {
+            std::string& text = data.texts[control];
+            for (std::size_t i = 0; i < units; ++i) text += (isMultiLine(control) && i > 0 ? "\r\n" : "") + shape.unit;
+        }
+        data.texts[std::string(editor::kLoreBox)] = std::string(padding, 'a');
+        return data;
+    };
+    // Units for 90-100 % of the limit (numbered keys grow longer on the way).
+    const std::size_t base = serializeItemFile(dataOf(0, 0)).size();
+    std::size_t units = 10000, below = serializeItemFile(dataOf(units, 0)).size();
+    for (int step = 0; step < 5 && (below >= kMaxItemFileBytes || below < kMaxItemFileBytes * 9 / 10); ++step) {
+        units = static_cast<std::size_t>(static_cast<double>(units) * (kMaxItemFileBytes * 0.97 - base) /
+                                         static_cast<double>(below - base));
+        below = serializeItemFile(dataOf(units, 0)).size();
+    }
+    ASSERT_LT(below, kMaxItemFileBytes);
+    ASSERT_GT(below, kMaxItemFileBytes * 9 / 10);
+
+    const ItemFileData atLimit = dataOf(units, kMaxItemFileBytes - below);
+    const std::string bytes = serializeItemFile(atLimit);
+    ASSERT_EQ(bytes.size(), kMaxItemFileBytes);
+    EXPECT_EQ(itemFileSizeProblem(bytes.size()), "");
+    const ParsedItemFile read = parseItemFile(bytes, kGbk);
+    ASSERT_TRUE(read.data) << read.error;
+    // (compared without printing: a failure would print 16 MB)
+    const std::string control(shape.control), lore(editor::kLoreBox);
+    EXPECT_TRUE(read.data->texts.at(lore) == atLimit.texts.at(lore));
+    if (atLimit.lists.contains(control) && itemFileFieldOf(control)->kind == ItemFileKind::List) {
+        EXPECT_TRUE(read.data->lists.at(control) == atLimit.lists.at(control));
+    } else {
+        EXPECT_TRUE(read.data->texts.at(control) == atLimit.texts.at(control));
+    }
+
+    const std::string over = serializeItemFile(dataOf(units, kMaxItemFileBytes - below + 1));
+    ASSERT_EQ(over.size(), kMaxItemFileBytes + 1);
+    const std::string problem = itemFileSizeProblem(over.size());
+    EXPECT_NE(problem.find("16.0 MB"), std::string::npos) << problem;
+    EXPECT_EQ(parseItemFile(over, kGbk).error, problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ItemFileNearTheLimit,
+                         testing::Values(NearLimit{"DescriptionLinesOfEscapesAndBackslashes", editor::kDescriptionBox,
+                                                   "\x1B\\x\\"},
+                                         NearLimit{"OneCharacterDescriptionLines", editor::kDescriptionBox, "a"},
+                                         NearLimit{"ShortListEntries", editor::kSkillList, "x"},
+                                         NearLimit{"OneLongValueOfEscapes", editor::kDisplayNameBox, "\\\x07"}),
+                         [](const testing::TestParamInfo<NearLimit>& param) { return param.param.name; });

@@ -147,14 +147,17 @@ int importCommand(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < imported.unmatched.size(); ++i) {
         reportProblem(lineLabel(shownSource, numbers[i]), "无法导入：" + imported.unmatched[i]);
     }
-    const bool complete = imported.unmatched.empty();
+    for (const auto& warning : imported.warnings) reportProblem(lineLabel(shownSource, warning.line), warning.text);
+    const bool complete = imported.unmatched.empty() && imported.warnings.empty();
     if (!complete && !parsed.has("--keep-going")) {
-        writeError("有 " + std::to_string(imported.unmatched.size()) + " 行没有导入，未写入 " + outputs[0] +
-                   "（加 --keep-going 仍然写入）\n");
+        writeError("有 " + std::to_string(imported.unmatched.size() + imported.warnings.size()) +
+                   " 行没有导入或读法不确定，未写入 " + outputs[0] + "（加 --keep-going 仍然写入）\n");
         return kExitFailed;
     }
-    const std::string problem =
-        writeFileBytes(outputs[0], editor::serializeItemFile(editor::itemFileDataOf(imported.form)));
+    const std::string bytes = editor::serializeItemFile(editor::itemFileDataOf(imported.form));
+    // A file the reader would refuse is not written.
+    std::string problem = editor::itemFileSizeProblem(bytes.size());
+    if (problem.empty()) problem = writeFileBytes(outputs[0], bytes);
     if (!problem.empty()) {
         reportProblem(outputs[0], problem);
         return kExitFailed;
