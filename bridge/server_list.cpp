@@ -145,7 +145,7 @@ ServerListRead readServerList(std::string_view utf8Text, const PasswordProtector
     ServerListRead read;
     editor::IniDocument::Parsed parsed = editor::IniDocument::parse(utf8Text);
     if (!parsed.document) {
-        read.fileError = "服务器列表文件无法读取：" + parsed.error;
+        read.fileError = "服务器列表文件无法读取：第 " + std::to_string(parsed.line) + " 行：" + parsed.error;
         return read;
     }
     for (const editor::IniDocument::Section& section : parsed.document->sections()) {

@@ -163,10 +163,6 @@ void writeComment(std::string& out, std::string_view comment) {
     if (!comment.empty()) out.append(comment).append(kLineBreak);
 }
 
-std::string lineError(std::size_t lineNumber, std::string_view what) {
-    return "第 " + std::to_string(lineNumber) + " 行" + std::string(what);
-}
-
 // The text's lines, one at a time, each ended by CR LF, LF or CR; the
 // empty piece after a final line break is no line.
 class LineReader {
@@ -224,12 +220,20 @@ IniDocument::Parsed IniDocument::parse(std::string_view input) {
         pending.erase(from, size);
         repeatedHeaderAt = std::string::npos;
     };
+    Parsed parsed;
     const auto fail = [](std::size_t line, std::string_view what) {
-        return Parsed{std::nullopt, lineError(line, what)};
+        Parsed failed;
+        failed.error = what;
+        failed.line = line;
+        return failed;
     };
-    const auto open = [&](std::string name, std::string comment) -> SectionIndex& {
+    const auto open = [&](std::string name, std::string comment, std::size_t line) -> SectionIndex& {
         auto [at, added] = known.try_emplace(name, SectionIndex{document.sections_.size(), {}});
-        if (added) document.sections_.push_back({std::move(name), {}, std::move(comment)});
+        if (added) {
+            document.sections_.push_back({std::move(name), {}, std::move(comment)});
+            parsed.headerLines.push_back(line);
+            parsed.keyLines.emplace_back();
+        }
         return at->second;
     };
 
@@ -247,10 +251,14 @@ IniDocument::Parsed IniDocument::parse(std::string_view input) {
         }
         if (line.front() == '[') {
             const std::size_t close = line.find(']');
-            if (close == std::string_view::npos) return fail(number, "的节名缺少“]”。");
+            if (close == std::string_view::npos) return fail(number, "节名缺少“]”。");
             std::string name(trimmed(line.substr(1, close - 1)));
             // The nameless section is the keys above the first header only.
-            if (name.empty()) return fail(number, "的节名是空的。");
+            if (name.empty()) return fail(number, "节名是空的。");
+            if (const std::string_view rest = trimmed(line.substr(close + 1)); !rest.empty()) {
+                parsed.warnings.push_back({number, "节 [" + name + "] 的“]”后面还有文字“" + std::string(rest) +
+                                                       "”，读不懂，已被忽略（保存时不会写回）。"});
+            }
             dropKeylessHeader();
             if (known.contains(name)) {
                 // Read as one with the first; the header stays above the next key.
@@ -259,22 +267,23 @@ IniDocument::Parsed IniDocument::parse(std::string_view input) {
                 repeatedHeaderSize = line.size();
                 current = &known.at(name);
             } else {
-                current = &open(std::move(name), std::exchange(pending, {}));
+                current = &open(std::move(name), std::exchange(pending, {}), number);
             }
             continue;
         }
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos) return fail(number, "不是“名称=值”的形式。");
         const std::string_view key = trimmed(line.substr(0, equals));
-        if (key.empty()) return fail(number, "的名称是空的。");
+        if (key.empty()) return fail(number, "名称是空的。");
         std::string_view value = trimmed(line.substr(equals + 1));
-        if (!current) current = &open({}, {});
+        if (!current) current = &open({}, {}, 0);
         Section& section = document.sections_[current->position];
         const auto [seen, isNew] = current->keyLines.try_emplace(std::string(key), number);
         if (!isNew) {
-            return fail(number, "的键“" + std::string(key) + "”在节 [" + section.name + "] 里重复：第 " +
+            return fail(number, "键“" + std::string(key) + "”在节 [" + section.name + "] 里重复：第 " +
                                     std::to_string(seen->second) + " 行已有这个键。");
         }
+        parsed.keyLines[current->position].push_back(number);
         repeatedHeaderAt = std::string::npos;
         Entry entry{std::string(key), {}, std::exchange(pending, {})};
         if (!value.starts_with(kBlockOpening)) {
@@ -286,7 +295,7 @@ IniDocument::Parsed IniDocument::parse(std::string_view input) {
         const bool escapes = tag.starts_with(kEscapeMark);
         if (escapes) tag.remove_prefix(1);
         tag = trimmed(tag);
-        if (tag.empty()) return fail(number, "的多行值“<<<”后面缺少结束标记。");
+        if (tag.empty()) return fail(number, "多行值“<<<”后面缺少结束标记。");
         bool ended = false;
         bool firstLine = true;
         std::string_view blockLine;
@@ -302,18 +311,19 @@ IniDocument::Parsed IniDocument::parse(std::string_view input) {
             if (!escapes) {
                 entry.value.append(blockLine);
             } else if (!unescapeInto(blockLine, entry.value)) {
-                return fail(reader.number(), "的转义写法无法识别（只能是“\\\\”或“\\x”加两位十六进制的控制字符）。");
+                return fail(reader.number(), "转义写法无法识别（只能是“\\\\”或“\\x”加两位十六进制的控制字符）。");
             }
         }
         if (!ended) {
-            return fail(number, "开始的多行值没有结束标记“" + std::string(tag) + "”，文件可能不完整。");
+            return fail(number, "这里开始的多行值没有结束标记“" + std::string(tag) + "”，文件可能不完整。");
         }
         section.entries.push_back(std::move(entry));
     }
     // Keys above the first header made the nameless section first of all.
     dropKeylessHeader();
     document.closingComment_ = std::move(pending);
-    return {std::move(document), {}};
+    parsed.document = std::move(document);
+    return parsed;
 }
 
 std::string IniDocument::serialize() const {

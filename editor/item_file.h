@@ -65,7 +65,14 @@ struct ItemFileData {
 
 struct ParsedItemFile {
     std::optional<ItemFileData> data;
-    std::string error;  // a Chinese sentence naming the problem; empty on success
+    std::string error;     // a Chinese sentence naming the problem; empty on success
+    std::size_t line = 0;  // where the problem is (from 1); 0 for the whole file
+    // What an opened file holds that the reader does not understand or only
+    // guesses at: a header with text after its "]", a section or key that
+    // differs from one of the table's only in case or by one letter, an item
+    // without an id, an encoding decided by lines that read both ways. A
+    // file the writer wrote has none.
+    std::vector<LineNote> warnings;
 };
 
 // Reads a whole file's bytes. Without a byte-order mark, the text is UTF-8

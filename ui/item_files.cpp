@@ -32,8 +32,23 @@ constexpr int kTitleMaxWidth = 760;
 
 std::string quoted(const std::wstring& path) { return "“" + utf8(path) + "”"; }
 
-void tellCannotOpen(const std::wstring& path, std::string_view problem) {
-    showWarning("无法打开文件" + quoted(path) + "：" + std::string(problem));
+// A problem at a line is named as compilers name it: "FILE:LINE: text".
+void tellCannotOpen(const std::wstring& path, std::string_view problem, std::size_t line = 0) {
+    if (line == 0) {
+        showWarning("无法打开文件" + quoted(path) + "：" + std::string(problem));
+    } else {
+        showWarning("无法打开文件：\r\n" + editor::placeMessage(utf8(path), line, problem));
+    }
+}
+
+// What an opened file holds that was not understood or only guessed at.
+std::string doubtsMessage(const std::wstring& path, const std::vector<editor::LineNote>& warnings) {
+    std::string message = "文件里有读不懂或只能猜测的内容（能读的部分已经读入）：";
+    for (std::size_t i = 0; i < std::min(warnings.size(), kUnmatchedLinesShown); ++i) {
+        message += "\r\n" + editor::placeMessage(utf8(path), warnings[i].line, warnings[i].text);
+    }
+    if (warnings.size() > kUnmatchedLinesShown) message += "\r\n……";
+    return message;
 }
 
 // The form now shows `path` (empty: no file) as it is on disk.
@@ -56,14 +71,16 @@ std::string writeItemFile(const std::wstring& path, const editor::ItemFileData& 
 }
 
 // The whole file read and parsed, or a message and nothing.
-std::optional<editor::ItemFileData> readItemFile(const std::wstring& path) {
+std::optional<editor::ItemFileData> readItemFile(const std::wstring& path, std::string& doubts) {
     const FileBytes file = readWholeFile(path, editor::kMaxItemFileBytes);
     if (!file.bytes) {
         tellCannotOpen(path, file.problem);
         return std::nullopt;
     }
     editor::ParsedItemFile parsed = editor::parseItemFile(*file.bytes, cp936ToUtf8);
-    if (!parsed.data) tellCannotOpen(path, parsed.error);
+    if (!parsed.data) tellCannotOpen(path, parsed.error, parsed.line);
+    // The item opens where it can; the doubts are told once it is shown.
+    if (parsed.data && !parsed.warnings.empty()) doubts = doubtsMessage(path, parsed.warnings);
     return std::move(parsed.data);
 }
 
@@ -211,7 +228,8 @@ void recoverLastClosedItem(EditorWindow& w) {
         return;
     }
     if (!unsavedWorkSettled(w)) return;
-    std::optional<editor::ItemFileData> data = readItemFile(recovery);
+    std::string doubts;  // the program's own file: written by it, nothing to doubt
+    std::optional<editor::ItemFileData> data = readItemFile(recovery, doubts);
     if (!data) return;
     showFormData(w, *data);
     const std::wstring file = wide(data->document.value(kRecoverySection, kRecoveryFileKey).value_or(""));
@@ -237,10 +255,12 @@ void openRecentFile(EditorWindow& w, size_t index) {
 }
 
 bool openItemFile(EditorWindow& w, const std::wstring& path) {
-    std::optional<editor::ItemFileData> data = readItemFile(path);
+    std::string doubts;
+    std::optional<editor::ItemFileData> data = readItemFile(path, doubts);
     if (!data) return false;
     showFormData(w, *data);
     settle(w, path, std::move(data->document));
+    if (!doubts.empty()) showWarning(doubts);
     return true;
 }
 
@@ -269,9 +289,10 @@ void importCommandFile(EditorWindow& w, const std::wstring& path) {
     // Read as the item files are: UTF-8 or code page 936, by the same rule.
     const editor::DecodedText commands = editor::decodeText(*file.bytes, cp936ToUtf8);
     if (!commands.text) {
-        tellCannotOpen(path, commands.error);
+        tellCannotOpen(path, commands.error, commands.line);
         return;
     }
+    if (!commands.warnings.empty()) showWarning(doubtsMessage(path, commands.warnings));
     importText(w, *commands.text);
 }
 
