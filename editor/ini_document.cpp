@@ -1,6 +1,7 @@
 #include "editor/ini_document.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 #include <utility>
 
@@ -198,8 +199,39 @@ void addLine(std::string& lines, std::string_view line) {
 
 struct SectionIndex {
     std::size_t position;  // in sections_
-    std::unordered_map<std::string, std::size_t> keyLines;
 };
+
+// The first key, in file order, that its section already had: its line and
+// the message. An open-addressing table of entry indexes finds it in one
+// pass, without a node per key.
+std::optional<std::pair<std::size_t, std::string>> firstRepeatedKey(
+    const std::vector<IniDocument::Section>& sections, const std::vector<std::vector<std::size_t>>& keyLines) {
+    constexpr std::uint32_t kFree = UINT32_MAX;
+    std::optional<std::pair<std::size_t, std::string>> first;
+    std::vector<std::uint32_t> slots;
+    for (std::size_t s = 0; s < sections.size(); ++s) {
+        const auto& entries = sections[s].entries;
+        std::size_t mask = 15;
+        while (mask < 2 * entries.size()) mask = mask * 2 + 1;
+        slots.assign(mask + 1, kFree);
+        for (std::uint32_t i = 0; i < entries.size(); ++i) {
+            const std::string& key = entries[i].key;
+            std::size_t at = std::hash<std::string_view>{}(key)&mask;
+            while (slots[at] != kFree && entries[slots[at]].key != key) at = (at + 1) & mask;
+            if (slots[at] == kFree) {
+                slots[at] = i;
+                continue;
+            }
+            const std::size_t line = keyLines[s][i];
+            if (!first || line < first->first) {
+                first.emplace(line, "键“" + key + "”在节 [" + sections[s].name + "] 里重复：第 " +
+                                        std::to_string(keyLines[s][slots[at]]) + " 行已有这个键。");
+            }
+            break;  // later repeats in this section come after this one
+        }
+    }
+    return first;
+}
 
 }  // namespace
 
@@ -221,14 +253,19 @@ IniDocument::Parsed IniDocument::parse(std::string_view input) {
         repeatedHeaderAt = std::string::npos;
     };
     Parsed parsed;
-    const auto fail = [](std::size_t line, std::string_view what) {
+    // A key repeated above a failing line is the first problem of the file.
+    const auto fail = [&](std::size_t line, std::string_view what) {
         Parsed failed;
         failed.error = what;
         failed.line = line;
+        if (auto repeated = firstRepeatedKey(document.sections_, parsed.keyLines)) {
+            failed.line = repeated->first;
+            failed.error = std::move(repeated->second);
+        }
         return failed;
     };
     const auto open = [&](std::string name, std::string comment, std::size_t line) -> SectionIndex& {
-        auto [at, added] = known.try_emplace(name, SectionIndex{document.sections_.size(), {}});
+        auto [at, added] = known.try_emplace(name, SectionIndex{document.sections_.size()});
         if (added) {
             document.sections_.push_back({std::move(name), {}, std::move(comment)});
             parsed.headerLines.push_back(line);
@@ -278,11 +315,6 @@ IniDocument::Parsed IniDocument::parse(std::string_view input) {
         std::string_view value = trimmed(line.substr(equals + 1));
         if (!current) current = &open({}, {}, 0);
         Section& section = document.sections_[current->position];
-        const auto [seen, isNew] = current->keyLines.try_emplace(std::string(key), number);
-        if (!isNew) {
-            return fail(number, "键“" + std::string(key) + "”在节 [" + section.name + "] 里重复：第 " +
-                                    std::to_string(seen->second) + " 行已有这个键。");
-        }
         parsed.keyLines[current->position].push_back(number);
         repeatedHeaderAt = std::string::npos;
         Entry entry{std::string(key), {}, std::exchange(pending, {})};
@@ -318,6 +350,9 @@ IniDocument::Parsed IniDocument::parse(std::string_view input) {
             return fail(number, "这里开始的多行值没有结束标记“" + std::string(tag) + "”，文件可能不完整。");
         }
         section.entries.push_back(std::move(entry));
+    }
+    if (auto repeated = firstRepeatedKey(document.sections_, parsed.keyLines)) {
+        return fail(repeated->first, repeated->second);
     }
     // Keys above the first header made the nameless section first of all.
     dropKeylessHeader();

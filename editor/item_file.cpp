@@ -172,8 +172,11 @@ LineNote readList(const ItemFileField& field, const IniDocument::Section& sectio
     for (const auto& entry : section.entries) {
         if (isListKey(entry.key)) numbered.push_back(&entry);
     }
-    std::stable_sort(numbered.begin(), numbered.end(),
-                     [](const auto* a, const auto* b) { return listKeyLess(a->key, b->key); });
+    const auto byNumber = [](const auto* a, const auto* b) { return listKeyLess(a->key, b->key); };
+    // Files the editor wrote are in order already.
+    if (!std::is_sorted(numbered.begin(), numbered.end(), byNumber)) {
+        std::stable_sort(numbered.begin(), numbered.end(), byNumber);
+    }
     items.reserve(numbered.size());
     for (const auto* entry : numbered) {
         // An LF, alone or after CR, would compose into a line of its own.
