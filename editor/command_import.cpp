@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <unordered_map>
 
 #include "editor/compose.h"
 #include "editor/effect_powers.h"
@@ -382,27 +381,34 @@ Reading readAs(std::string_view id, const std::vector<std::string_view>& lines) 
     }
     // Every placed line must be among the composition's (in any order, but
     // the description's and the powers' in theirs).
-    std::unordered_map<std::string_view, std::size_t> left;
-    std::vector<std::string_view> ordered;
+    std::vector<std::string_view> sorted(composed.begin(), composed.end()), ordered;
+    std::sort(sorted.begin(), sorted.end());
     for (const std::string& line : composed) {
-        ++left[line];
         if (keepsOrder(subCommandOf(line, id).value_or(""))) ordered.push_back(line);
     }
+    // Each placed line takes one equal composed line: both sorted, walked once.
+    std::vector<std::size_t> byText(placed.size());
+    for (std::size_t k = 0; k < byText.size(); ++k) byText[k] = k;
+    std::sort(byText.begin(), byText.end(), [&](std::size_t a, std::size_t b) { return placed[a] < placed[b]; });
+    std::vector<bool> givenBack(placed.size(), false);
+    std::size_t taken = 0;
+    for (std::size_t k : byText) {
+        while (taken < sorted.size() && sorted[taken] < placed[k]) ++taken, ++reading.added;
+        if (taken < sorted.size() && sorted[taken] == placed[k]) givenBack[k] = true, ++taken;
+    }
+    reading.added += sorted.size() - taken;
     std::size_t next = 0;
     for (std::size_t k = 0; k < placed.size(); ++k) {
-        auto found = left.find(placed[k]);
-        if (found == left.end() || found->second == 0) {
+        if (!givenBack[k]) {
             reading.notGivenBack.push_back(placedAt[k]);
             continue;
         }
-        --found->second;
         if (!keepsOrder(subCommandOf(placed[k], id).value_or(""))) continue;
         if (!reading.reordered && (next >= ordered.size() || ordered[next] != placed[k])) {
             reading.reordered = placedAt[k];
         }
         ++next;
     }
-    for (const auto& [line, count] : left) reading.added += count;
     return reading;
 }
 
@@ -449,8 +455,7 @@ ImportedItem importCommands(std::string_view text) {
         result.warnings.push_back(
             {*best->reordered + 1, "描述或技能行导入后的顺序与原来不同：" + std::string(lines[*best->reordered])});
     }
-    std::sort(result.warnings.begin(), result.warnings.end(),
-              [](const auto& a, const auto& b) { return a.line < b.line; });
+    sortByLine(result.warnings);
     return result;
 }
 

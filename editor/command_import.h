@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor/item_form.h"
+#include "editor/text.h"
 
 namespace editor {
 
@@ -21,11 +22,7 @@ struct ImportedItem {
     // Readings that may not be what the lines meant: an id that could be cut
     // another way as well, a line the imported form does not compose back,
     // description or power lines that come back in another order.
-    struct Warning {
-        std::size_t line;  // from 1
-        std::string text;  // a Chinese sentence
-    };
-    std::vector<Warning> warnings;
+    std::vector<LineNote> warnings;
 };
 
 // Reads `text` (lines separated by CR LF or LF). Power lines go to the skill,

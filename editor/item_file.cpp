@@ -451,8 +451,7 @@ ParsedItemFile parseItemFile(std::string_view bytes, const Cp936ToUtf8& cp936ToU
     if (!document.value("item", "id")) {
         parsed.warnings.push_back({places.header("item"), "物品没有 ID（节 [item] 里没有键 id），组合不出任何指令。"});
     }
-    std::stable_sort(parsed.warnings.begin(), parsed.warnings.end(),
-                     [](const LineNote& a, const LineNote& b) { return a.line < b.line; });
+    sortByLine(parsed.warnings);
     data.document = std::move(*ini.document);
     parsed.data = std::move(data);
     return parsed;

@@ -151,6 +151,12 @@ std::string placeMessage(std::string_view file, std::size_t line, std::string_vi
     return out.append(": ").append(text);
 }
 
+void sortByLine(std::vector<LineNote>& notes) {
+    for (std::size_t i = 1; i < notes.size(); ++i) {
+        for (std::size_t j = i; j > 0 && notes[j - 1].line > notes[j].line; --j) std::swap(notes[j - 1], notes[j]);
+    }
+}
+
 std::size_t lineAt(std::string_view text, std::size_t offset) {
     std::size_t line = 1;
     for (std::size_t i = 0; i < offset && i < text.size(); ++i) {

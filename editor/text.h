@@ -48,6 +48,9 @@ struct LineNote {
     bool operator==(const LineNote&) const = default;
 };
 
+// In line order, notes of one line in the order they came (there are few).
+void sortByLine(std::vector<LineNote>& notes);
+
 // "FILE:LINE: text" as compilers write it, or "FILE: text" for line 0.
 std::string placeMessage(std::string_view file, std::size_t line, std::string_view text);
 
