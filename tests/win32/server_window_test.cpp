@@ -313,7 +313,7 @@ TEST_F(ServerCommandsTest, SeveralItemFilesGoFileAfterFileToEveryEnabledServerAf
     replaceFilesChooser(previous);
     ASSERT_EQ(recorded.size(), 1u);
     EXPECT_NE(recorded[0].find("以下文件无法读取，已跳过："), std::string::npos) << recorded[0];
-    EXPECT_NE(recorded[0].find("坏.ini”："), std::string::npos) << recorded[0];
+    EXPECT_NE(recorded[0].find("坏.ini:3: "), std::string::npos) << recorded[0];
     EXPECT_EQ(recorded[0].find("剑.ini"), std::string::npos) << recorded[0];
     ASSERT_TRUE(waitForRunEnd());
     const std::vector<std::string> expected = {
