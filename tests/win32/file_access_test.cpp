@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "tests/win32/item_file_fixture.h"
-#include "ui/file_access.h"
+#include "ui/files/file_access.h"
 #include "ui/win_text.h"
 
 using namespace ui;

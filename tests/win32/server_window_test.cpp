@@ -21,7 +21,7 @@
 #include "tests/win32/modal_watch.h"
 #include "tests/win32/screenshot.h"
 #include "tests/win32/window_fixture.h"
-#include "ui/file_dialogs.h"
+#include "ui/files/file_dialogs.h"
 #include "ui/information_box.h"
 #include "ui/run_result_view.h"
 #include "ui/server_commands.h"

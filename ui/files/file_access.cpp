@@ -1,4 +1,4 @@
-#include "ui/file_access.h"
+#include "ui/files/file_access.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "ui/item_files.h"
+#include "ui/files/item_files.h"
 
 #include <shellapi.h>
 #include <shlwapi.h>
@@ -12,9 +12,9 @@
 #include "editor/text_encoding.h"
 #include "skin/handle_owners.h"
 #include "ui/editor_window.h"
-#include "ui/file_access.h"
-#include "ui/file_dialogs.h"
-#include "ui/form_file_data.h"
+#include "ui/files/file_access.h"
+#include "ui/files/file_dialogs.h"
+#include "ui/files/form_file_data.h"
 #include "ui/information_box.h"
 #include "ui/user_settings.h"
 #include "ui/win_text.h"
