@@ -3,16 +3,49 @@
 // shapes that once made saving quadratic (list entries, block lines that
 // collide with the end tag, unknown keys, one long line), each against the
 // same shape at 1 MB: time per byte stays the same when both ways are
-// linear. The ratios are printed at the end.
+// linear. The ratios are printed at the end. Last, 15 MB files of the
+// shapes that cost most per byte (many short list entries, many
+// one-character description lines, one long value, many unknown keys):
+// opening, composing and checking each, in seconds and in peak heap
+// beyond the file and the composed output.
+#include <malloc.h>
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <new>
 
 #include "editor/command_import.h"
 #include "editor/compose.h"
 #include "editor/item_file.h"
+#include "editor/text.h"
+
+// The heap in use and its peak, counted by every allocation of the program
+// (these operators are malloc's, which GCC cannot see from the call sites).
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace heap {
+std::atomic<std::size_t> inUse{0}, peak{0};
+}  // namespace heap
+
+void* operator new(std::size_t size) {
+    void* p = std::malloc(size ? size : 1);
+    if (!p) throw std::bad_alloc();
+    const std::size_t now = heap::inUse += malloc_usable_size(p);
+    std::size_t seen = heap::peak.load();
+    while (now > seen && !heap::peak.compare_exchange_weak(seen, now)) {}
+    return p;
+}
+void operator delete(void* p) noexcept {
+    if (!p) return;
+    heap::inUse -= malloc_usable_size(p);
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -177,10 +210,88 @@ public:
     std::map<std::string, double> nanoseconds;
 };
 
+// 15 MB files of the shapes that cost most per byte.
+enum HardShape { kShortEntries, kOneCharacterLines, kLongValue, kManyUnknownKeys, kHardShapeCount };
+const char* const kHardShapeNames[] = {"short list entries", "1-character desc lines", "one long value",
+                                       "unknown keys"};
+constexpr std::size_t kHardFile = 15u << 20;
+
+std::string hardFile(int shape) {
+    std::string file = "\xEF\xBB\xBF[file]\r\nformat=1\r\n[item]\r\nid=big\r\n";
+    switch (shape) {
+    case kShortEntries:
+        file += "[skills]\r\n";
+        for (std::size_t n = 1; file.size() < kHardFile; ++n) file += std::to_string(n) + "=x\r\n";
+        break;
+    case kOneCharacterLines:
+        file += "description=<<<END_OF_TEXT\r\n";
+        while (file.size() < kHardFile) file += "a\r\n";
+        file += "END_OF_TEXT\r\n";
+        break;
+    case kLongValue:
+        file += "lore=" + std::string(kHardFile - file.size(), 'x') + "\r\n";
+        break;
+    case kManyUnknownKeys:
+        file += "[mine]\r\n";
+        for (std::size_t n = 0; file.size() < kHardFile; ++n) file += "k" + std::to_string(n) + "=v\r\n";
+        break;
+    }
+    return file;
+}
+
+struct Cost {
+    double seconds = 0;
+    std::size_t peakHeap = 0;  // beyond what was in use before
+};
+
+template <typename Work>
+Cost measure(Work work) {
+    const std::size_t before = heap::inUse.load();
+    heap::peak = before;
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    return {took.count(), heap::peak.load() - before};
+}
+
+void measureHardShapes() {
+    std::printf("\n15 MB files: seconds, and peak heap as a multiple of the file's size\n");
+    for (int shape = 0; shape < kHardShapeCount; ++shape) {
+        const std::string file = hardFile(shape);
+        std::string composed;
+        const Cost open = measure([&] {
+            if (!editor::parseItemFile(file, nullptr).data) std::printf("refused\n");
+        });
+        const Cost compose = measure([&] {
+            const editor::ParsedItemFile parsed = editor::parseItemFile(file, nullptr);
+            composed = editor::outputTextOf(*parsed.data);
+        });
+        // What check does beyond composing: the output's lines one by one.
+        const Cost check = measure([&] {
+            const editor::ParsedItemFile parsed = editor::parseItemFile(file, nullptr);
+            std::size_t longest = 0;
+            for (const std::string& line : editor::splitLines(editor::outputTextOf(*parsed.data))) {
+                longest = std::max(longest, line.size());
+            }
+            benchmark::DoNotOptimize(longest);
+        });
+        const auto ratio = [&](const Cost& c, std::size_t output) {
+            return static_cast<double>(c.peakHeap - std::min(c.peakHeap, output)) / static_cast<double>(file.size());
+        };
+        std::printf("%-24s open %5.2f s %5.1f x   compose %5.2f s %5.1f x   check %5.2f s %5.1f x\n",
+                    kHardShapeNames[shape], open.seconds, ratio(open, 0), compose.seconds,
+                    ratio(compose, composed.size()), check.seconds, ratio(check, 2 * composed.size()));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    if (argc > 1 && std::string_view(argv[1]) == "--hard-shapes") {
+        measureHardShapes();
+        return 0;
+    }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // Time per byte at the limit against at 4 MB: about 1 when linear.

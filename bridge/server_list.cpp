@@ -185,7 +185,9 @@ ServerListRead readServerList(std::string_view utf8Text, const PasswordProtector
     ServerListRead read;
     editor::IniDocument::Parsed parsed = editor::IniDocument::parse(utf8Text);
     if (!parsed.document) {
-        read.fileError = "服务器列表文件无法读取：" + withoutPasswords(utf8Text, parsed.error);
+        const std::string error = withoutPasswords(utf8Text, parsed.error);
+        read.fileError = "服务器列表文件无法读取：" +
+                         (error == parsed.error ? "第 " + std::to_string(parsed.line) + " 行：" + error : error);
         return read;
     }
     for (const editor::IniDocument::Section& section : parsed.document->sections()) {

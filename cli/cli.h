@@ -24,11 +24,13 @@ int sendCommand(const std::vector<std::string>& args);
 int usageError(std::string_view message);
 // "<where>: <problem>" on stderr (where: a file, or "file:line").
 void reportProblem(std::string_view where, std::string_view problem);
+// "path:line", or the path alone for line 0 (the whole file).
 std::string lineLabel(std::string_view path, std::size_t line);
 
 // An item file read as the window reads it (whole, all or nothing); the
-// problem has been reported when there is no data.
-std::optional<editor::ItemFileData> readItem(const std::string& path);
+// problem has been reported when there is no data. What it does not
+// understand or guesses at is reported too (their number in `warnings`).
+std::optional<editor::ItemFileData> readItem(const std::string& path, std::size_t* warnings = nullptr);
 
 // The arguments split into options and operands: `flags` take no value,
 // `valued` options take the next argument (also written --name=value).

@@ -15,17 +15,19 @@ void reportProblem(std::string_view where, std::string_view problem) {
 }
 
 std::string lineLabel(std::string_view path, std::size_t line) {
-    return std::string(path) + ":" + std::to_string(line);
+    return line == 0 ? std::string(path) : std::string(path) + ":" + std::to_string(line);
 }
 
-std::optional<editor::ItemFileData> readItem(const std::string& path) {
+std::optional<editor::ItemFileData> readItem(const std::string& path, std::size_t* warnings) {
     const FileBytes file = readFileBytes(path, editor::kMaxItemFileBytes);
     if (!file.bytes) {
         reportProblem(path, file.problem);
         return std::nullopt;
     }
     editor::ParsedItemFile parsed = editor::parseItemFile(*file.bytes, cp936ToUtf8);
-    if (!parsed.data) reportProblem(path, parsed.error);
+    if (!parsed.data) reportProblem(lineLabel(path, parsed.line), parsed.error);
+    for (const editor::LineNote& warning : parsed.warnings) reportProblem(lineLabel(path, warning.line), warning.text);
+    if (warnings) *warnings = parsed.warnings.size();
     return std::move(parsed.data);
 }
 

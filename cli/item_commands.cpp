@@ -102,8 +102,9 @@ int checkCommand(const std::vector<std::string>& args) {
     if (parsed.operands.empty()) return usageError("check 需要至少一个物品文件");
     int status = kExitOk;
     for (const std::string& path : parsed.operands) {
-        const std::optional<editor::ItemFileData> data = readItem(path);
-        if (!data || checkLines(path, *data) > 0) {
+        std::size_t warnings = 0;
+        const std::optional<editor::ItemFileData> data = readItem(path, &warnings);
+        if (!data || checkLines(path, *data) + warnings > 0) {
             status = kExitFailed;
             continue;
         }
@@ -135,8 +136,11 @@ int importCommand(const std::vector<std::string>& args) {
     // Read as the item files are: UTF-8 or code page 936, by the same rule.
     const editor::DecodedText commands = editor::decodeText(*file.bytes, cp936ToUtf8);
     if (!commands.text) {
-        reportProblem(shownSource, commands.error);
+        reportProblem(lineLabel(shownSource, commands.line), commands.error);
         return kExitFailed;
+    }
+    for (const editor::LineNote& warning : commands.warnings) {
+        reportProblem(lineLabel(shownSource, warning.line), warning.text);
     }
     const editor::ImportedItem imported = editor::importCommands(*commands.text);
     if (imported.id.empty()) {
@@ -147,14 +151,18 @@ int importCommand(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < imported.unmatched.size(); ++i) {
         reportProblem(lineLabel(shownSource, numbers[i]), "无法导入：" + imported.unmatched[i]);
     }
-    const bool complete = imported.unmatched.empty();
+    for (const auto& warning : imported.warnings) reportProblem(lineLabel(shownSource, warning.line), warning.text);
+    const std::size_t doubtful = imported.unmatched.size() + imported.warnings.size() + commands.warnings.size();
+    const bool complete = doubtful == 0;
     if (!complete && !parsed.has("--keep-going")) {
-        writeError("有 " + std::to_string(imported.unmatched.size()) + " 行没有导入，未写入 " + outputs[0] +
+        writeError("有 " + std::to_string(doubtful) + " 行没有导入或读法不确定，未写入 " + outputs[0] +
                    "（加 --keep-going 仍然写入）\n");
         return kExitFailed;
     }
-    const std::string problem =
-        writeFileBytes(outputs[0], editor::serializeItemFile(editor::itemFileDataOf(imported.form)));
+    const std::string bytes = editor::serializeItemFile(editor::itemFileDataOf(imported.form));
+    // A file the reader would refuse is not written.
+    std::string problem = editor::itemFileSizeProblem(bytes.size());
+    if (problem.empty()) problem = writeFileBytes(outputs[0], bytes);
     if (!problem.empty()) {
         reportProblem(outputs[0], problem);
         return kExitFailed;

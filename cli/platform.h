@@ -26,8 +26,15 @@ FileBytes readFileBytes(const std::string& path, std::size_t maxBytes);
 // Standard input to its end; refused past `maxBytes`.
 FileBytes readStandardInput(std::size_t maxBytes);
 // Through a temporary file beside `path` put in its place in one step: the
-// problem, or "" (the old file stays as it was on failure).
+// problem, or "". On failure the old file stays as it was; where there was
+// none, the new content stays in the temporary file the problem names. A
+// read-only file is refused; a symbolic link is written through to its file.
 std::string writeFileBytes(const std::string& path, std::string_view bytes);
+#ifndef _WIN32
+// The same with the rename it makes given (tests fail it as the system may).
+using RenameCall = int (*)(const char* from, const char* to);
+std::string writeFileBytes(const std::string& path, std::string_view bytes, RenameCall renameFile);
+#endif
 
 // Code page 936 for item and command files (nullopt: not valid there) and
 // for servers.

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,6 +66,23 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
+constexpr char kOldFileKept[] = "原来的文件没有改动。";
+
+// The file a path names, symbolic links followed (a link to a file that is
+// not there yet names that file): a save writes there, the link stays.
+std::string linkTarget(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t size = ::readlink(path.c_str(), target.data(), target.size());
+        if (size < 0) return path;
+        target.resize(static_cast<std::size_t>(size));
+        path = target.starts_with('/') ? target : folderOf(path) + "/" + target;
+    }
+    return path;
+}
+
 }  // namespace
 
 FileBytes readFileBytes(const std::string& path, std::size_t maxBytes) {
@@ -87,12 +105,23 @@ FileBytes readFileBytes(const std::string& path, std::size_t maxBytes) {
 FileBytes readStandardInput(std::size_t maxBytes) { return readAll(STDIN_FILENO, maxBytes); }
 
 std::string writeFileBytes(const std::string& path, std::string_view bytes) {
-    std::string temporary = folderOf(path) + "/.rpgitem-XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return problemOf(errno, true);
-    // The target's permissions stay; a new file gets the usual ones.
+    return writeFileBytes(path, bytes, &::rename);
+}
+
+std::string writeFileBytes(const std::string& path, std::string_view bytes, RenameCall renameFile) {
+    const std::string target = linkTarget(path);
     struct stat info {};
-    if (::stat(path.c_str(), &info) == 0) {
+    const bool exists = ::stat(target.c_str(), &info) == 0;
+    if (exists && S_ISDIR(info.st_mode)) return problemOf(EISDIR, true) + kOldFileKept;
+    // rename() would replace a file the user may not write: it only asks the folder.
+    if (exists && ((info.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) {
+        return std::string("文件是只读的。") + kOldFileKept;
+    }
+    std::string temporary = folderOf(target) + "/.rpgitem-XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) return problemOf(errno, true) + kOldFileKept;
+    // The target's permissions stay; a new file gets the usual ones.
+    if (exists) {
         ::fchmod(fd, info.st_mode & 07777);
     } else {
         const mode_t mask = ::umask(0);
@@ -108,9 +137,19 @@ std::string writeFileBytes(const std::string& path, std::string_view bytes) {
     }
     if (problem.empty() && ::fsync(fd) != 0) problem = problemOf(errno, true);
     if (::close(fd) != 0 && problem.empty()) problem = problemOf(errno, true);
-    if (problem.empty() && ::rename(temporary.c_str(), path.c_str()) != 0) problem = problemOf(errno, true);
-    if (!problem.empty()) ::unlink(temporary.c_str());
-    return problem;
+    if (!problem.empty()) {
+        ::unlink(temporary.c_str());
+        return problem + kOldFileKept;
+    }
+    if (renameFile(temporary.c_str(), target.c_str()) == 0) return {};
+    problem = problemOf(errno, true);
+    // A failed rename changes nothing: the old file is as it was. With no
+    // old file, the new content is all there is, and it stays.
+    if (::access(target.c_str(), F_OK) == 0) {
+        ::unlink(temporary.c_str());
+        return problem + kOldFileKept;
+    }
+    return problem + "新内容在“" + temporary + "”。";
 }
 
 std::optional<std::string> cp936ToUtf8(std::string_view bytes) { return bridge::iconvCp936ToUtf8(bytes); }

@@ -6,7 +6,7 @@
 #include "bridge/win32_rcon_transport.h"
 #include "cli/platform.h"
 #include "editor/unicode.h"
-#include "ui/file_access.h"
+#include "ui/files/file_access.h"
 
 namespace rpgitem {
 namespace {

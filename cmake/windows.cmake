@@ -25,17 +25,17 @@ add_library(editor_win STATIC
   ui/editor_window.cpp
   ui/event_wiring.cpp
   ui/field_warnings.cpp
-  ui/file_access.cpp
-  ui/file_dialogs.cpp
+  ui/files/file_access.cpp
+  ui/files/file_dialogs.cpp
   ui/font_cache.cpp
   ui/form_controls.cpp
-  ui/form_file_data.cpp
+  ui/files/form_file_data.cpp
   ui/help_and_music.cpp
   ui/information_box.cpp
   ui/input_modes.cpp
   ui/input_rules.cpp
   ui/item_editor.cpp
-  ui/item_files.cpp
+  ui/files/item_files.cpp
   ui/keyboard_navigation.cpp
   ui/item_preview.cpp
   ui/preview_canvas.cpp
@@ -95,7 +95,7 @@ file(GLOB RPGITEM_RESOURCE_FILES ${CMAKE_SOURCE_DIR}/res/*.png ${CMAKE_SOURCE_DI
 set_source_files_properties(res/resources.rc PROPERTIES OBJECT_DEPENDS "${RPGITEM_RESOURCE_FILES}")
 
 # The command-line tool (console program) on the same bridge and item files.
-target_sources(rpgitem PRIVATE cli/platform_win32.cpp ui/file_access.cpp)
+target_sources(rpgitem PRIVATE cli/platform_win32.cpp ui/files/file_access.cpp)
 target_link_libraries(rpgitem PRIVATE bridge_win shlwapi)
 
 add_executable(rpgitem-editor WIN32 ui/main.cpp res/resources.rc)
@@ -119,6 +119,7 @@ add_executable(window_tests
   tests/win32/music_reload_test.cpp
   tests/win32/item_file_fixture.cpp
   tests/win32/item_file_window_test.cpp
+  tests/win32/file_access_test.cpp
   tests/win32/item_file_question_test.cpp
   tests/win32/item_preview_test.cpp
   tests/win32/screenshot.cpp

@@ -260,10 +260,15 @@ std::vector<std::string_view> linesOf(std::string_view text) {
     return lines;
 }
 
-std::string composedText(const ItemForm& form) {
-    std::string out;
-    for (const std::string& sub : composeCommands(form)) out += commandLine(form.id, sub);
-    return out;
+// The composer's lines for the form, without their line ends.
+std::vector<std::string> composedLines(const ItemForm& form) {
+    std::vector<std::string> lines;
+    for (const std::string& sub : composeCommands(form)) {
+        std::string line = commandLine(form.id, sub);
+        line.resize(line.size() - kLineBreak.size());
+        lines.push_back(std::move(line));
+    }
+    return lines;
 }
 
 // The line without its leading blanks.
@@ -271,84 +276,186 @@ std::string_view commandOf(std::string_view line) {
     return line.substr(std::min(line.find_first_not_of(" \t"), line.size()));
 }
 
+// The sub-command of a line of `id`, or nullopt when it is not one.
+std::optional<std::string_view> subCommandOf(std::string_view line, std::string_view id) {
+    std::string_view command = commandOf(line);
+    if (!command.starts_with(kCommandPrefix)) return std::nullopt;
+    command.remove_prefix(kCommandPrefix.size());
+    if (command.size() <= id.size() || !command.starts_with(id) || command[id.size()] != ' ') return std::nullopt;
+    return command.substr(id.size() + 1);
+}
+
+// Lines whose order among themselves is the item's (the description's and
+// the powers' lines).
+bool keepsOrder(std::string_view sub) { return sub.starts_with("description desc add ") || sub.starts_with("power "); }
+
 // How many of the lines an import with `id` would place.
 std::size_t placedWith(std::string_view id, const std::vector<std::string_view>& lines) {
     Importer trial;
     std::size_t placed = 0;
     for (std::string_view line : lines) {
-        std::string_view command = commandOf(line);
-        if (!command.starts_with(kCommandPrefix)) continue;
-        command.remove_prefix(kCommandPrefix.size());
-        if (command.size() > id.size() && command.starts_with(id) && command[id.size()] == ' ' &&
-            trial.read(command.substr(id.size() + 1))) {
-            ++placed;
-        }
+        const auto sub = subCommandOf(line, id);
+        if (sub && trial.read(*sub)) ++placed;
     }
     return placed;
 }
 
-// The id: the text between "/rpgitem " and the sub-command, the same on
-// every line. An id may hold blanks ("my sword"), so each way of cutting the
-// first command line whose rest is a sub-command is tried over all lines,
-// and the one that places the most lines wins (the shorter on a tie).
-std::string_view idOf(const std::vector<std::string_view>& lines) {
-    for (std::string_view line : lines) {
-        std::string_view command = commandOf(line);
+// The ways to cut the first command line into an id and a sub-command that
+// place the most lines, shorter ids first. An id may hold blanks ("my
+// sword"); a line of no known sub-command still names the id by its first
+// word.
+std::vector<std::string_view> idCandidates(const std::vector<std::string_view>& lines, std::size_t& firstLine) {
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        std::string_view command = commandOf(lines[at]);
         if (!command.starts_with(kCommandPrefix)) continue;
         command.remove_prefix(kCommandPrefix.size());
-        std::vector<std::string_view> candidates;
+        std::vector<std::string_view> cuts;
         for (std::size_t blank = command.find(' '); blank != std::string_view::npos;
              blank = command.find(' ', blank + 1)) {
-            const std::string_view id = command.substr(0, blank);
             Importer single;
-            if (!id.empty() && single.read(command.substr(blank + 1))) candidates.push_back(id);
+            if (blank > 0 && single.read(command.substr(blank + 1))) cuts.push_back(command.substr(0, blank));
         }
-        // One way to cut the line (the id has no blank, or no other cut
-        // reads): nothing to weigh.
-        std::string_view best = candidates.size() == 1 ? candidates.front() : std::string_view();
+        std::vector<std::string_view> best;
         std::size_t bestPlaced = 0;
-        for (std::size_t i = 0; candidates.size() > 1 && i < candidates.size(); ++i) {
-            const std::size_t placed = placedWith(candidates[i], lines);
-            if (placed > bestPlaced) best = candidates[i], bestPlaced = placed;
+        for (std::string_view id : cuts) {
+            const std::size_t placed = cuts.size() == 1 ? 1 : placedWith(id, lines);
+            if (placed > bestPlaced) best.clear(), bestPlaced = placed;
+            if (placed == bestPlaced) best.push_back(id);
         }
-        // A line of no known sub-command still names the id by its first word.
-        if (best.empty()) best = command.substr(0, std::min(command.find(' '), command.size()));
-        if (!best.empty() && best.size() < command.size()) return best;
+        if (best.empty()) {
+            const std::string_view word = command.substr(0, std::min(command.find(' '), command.size()));
+            if (!word.empty() && word.size() < command.size()) best.push_back(word);
+        }
+        if (!best.empty()) {
+            firstLine = at;
+            return best;
+        }
     }
     return {};
 }
+
+// One way to read the lines: the form, and how far composing it falls short
+// of giving them back.
+struct Reading {
+    ItemForm form;
+    std::vector<std::size_t> unmatched;     // indexes of lines that fit no field
+    std::vector<std::size_t> notGivenBack;  // indexes of placed lines the composition does not hold
+    std::optional<std::size_t> reordered;   // a description or power line that comes back elsewhere
+    std::size_t added = 0;                  // composed lines that were not among the lines
+    // Lines not given back weigh first; lines the composition adds (a list
+    // without "remove" and "create" gets them) only between equals.
+    std::pair<std::size_t, std::size_t> distance() const { return {notGivenBack.size() + (reordered ? 1 : 0), added}; }
+};
+
+Reading readAs(std::string_view id, const std::vector<std::string_view>& lines) {
+    Reading reading;
+    Importer importer;
+    std::vector<std::string_view> placed;
+    std::vector<std::size_t> placedAt;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (commandOf(lines[i]).empty()) continue;
+        const auto sub = subCommandOf(lines[i], id);
+        if (sub && importer.read(*sub)) {
+            placed.push_back(commandOf(lines[i]));
+            placedAt.push_back(i);
+        } else {
+            reading.unmatched.push_back(i);
+        }
+    }
+    // Lists filled from files may hold powers of another list's kind next to
+    // the drop line: the lines the composer wrote come back by their order.
+    std::optional<Importer> byOrder;
+    if (!importer.kindsKeepOrder()) byOrder = importer;
+    reading.form = importer.finish(false);
+    reading.form.id = id;
+    std::vector<std::string> composed = composedLines(reading.form);
+    const auto same = [&] { return std::equal(composed.begin(), composed.end(), placed.begin(), placed.end()); };
+    if (byOrder && !same()) {
+        ItemForm other = byOrder->finish(true);
+        other.id = id;
+        std::vector<std::string> otherLines = composedLines(other);
+        if (std::equal(otherLines.begin(), otherLines.end(), placed.begin(), placed.end())) {
+            reading.form = std::move(other);
+            composed = std::move(otherLines);
+        }
+    }
+    // Every placed line must be among the composition's (in any order, but
+    // the description's and the powers' in theirs).
+    std::vector<std::string_view> sorted(composed.begin(), composed.end()), ordered;
+    std::sort(sorted.begin(), sorted.end());
+    for (const std::string& line : composed) {
+        if (keepsOrder(subCommandOf(line, id).value_or(""))) ordered.push_back(line);
+    }
+    // Each placed line takes one equal composed line: both sorted, walked once.
+    std::vector<std::size_t> byText(placed.size());
+    for (std::size_t k = 0; k < byText.size(); ++k) byText[k] = k;
+    std::sort(byText.begin(), byText.end(), [&](std::size_t a, std::size_t b) { return placed[a] < placed[b]; });
+    std::vector<bool> givenBack(placed.size(), false);
+    std::size_t taken = 0;
+    for (std::size_t k : byText) {
+        while (taken < sorted.size() && sorted[taken] < placed[k]) ++taken, ++reading.added;
+        if (taken < sorted.size() && sorted[taken] == placed[k]) givenBack[k] = true, ++taken;
+    }
+    reading.added += sorted.size() - taken;
+    std::size_t next = 0;
+    for (std::size_t k = 0; k < placed.size(); ++k) {
+        if (!givenBack[k]) {
+            reading.notGivenBack.push_back(placedAt[k]);
+            continue;
+        }
+        if (!keepsOrder(subCommandOf(placed[k], id).value_or(""))) continue;
+        if (!reading.reordered && (next >= ordered.size() || ordered[next] != placed[k])) {
+            reading.reordered = placedAt[k];
+        }
+        ++next;
+    }
+    return reading;
+}
+
+std::string quotedId(std::string_view id) { return "“" + std::string(id) + "”"; }
 
 }  // namespace
 
 ImportedItem importCommands(std::string_view text) {
     ImportedItem result;
     const std::vector<std::string_view> lines = linesOf(text);
-    result.id = idOf(lines);
-    Importer importer;
-    for (std::string_view line : lines) {
-        std::string_view command = commandOf(line);
-        if (command.empty()) continue;
-        bool matched = false;
-        if (!result.id.empty() && command.starts_with(kCommandPrefix)) {
-            command.remove_prefix(kCommandPrefix.size());
-            if (command.size() > result.id.size() && command.starts_with(result.id) &&
-                command[result.id.size()] == ' ') {
-                matched = importer.read(command.substr(result.id.size() + 1));
-            }
+    std::size_t firstLine = 0;
+    const std::vector<std::string_view> ids = idCandidates(lines, firstLine);
+    std::optional<Reading> best;
+    std::vector<std::string_view> tied;
+    for (std::string_view id : ids) {
+        Reading reading = readAs(id, lines);
+        if (best && reading.distance() >= best->distance()) {
+            if (reading.distance() == best->distance()) tied.push_back(id);
+            continue;
         }
-        if (!matched) result.unmatched.emplace_back(line);
+        tied.assign(1, id);
+        best = std::move(reading);
     }
-    // Lists filled from files may hold powers of another list's kind next to
-    // the drop line: the text the composer wrote comes back by their order.
-    std::optional<Importer> byOrder;
-    if (!importer.kindsKeepOrder() && result.unmatched.empty()) byOrder = importer;
-    result.form = importer.finish(false);
-    result.form.id = result.id;
-    if (byOrder && composedText(result.form) != text) {
-        ItemForm other = byOrder->finish(true);
-        other.id = result.id;
-        if (composedText(other) == text) result.form = std::move(other);
+    if (!best) {
+        for (std::string_view line : lines) {
+            if (!commandOf(line).empty()) result.unmatched.emplace_back(line);
+        }
+        result.form = Importer().finish(false);
+        return result;
     }
+    result.id = best->form.id;
+    result.form = std::move(best->form);
+    for (std::size_t i : best->unmatched) result.unmatched.emplace_back(lines[i]);
+    if (tied.size() > 1) {
+        std::string others;
+        for (std::size_t i = 1; i < tied.size(); ++i) others += (i > 1 ? "、" : "") + quotedId(tied[i]);
+        result.warnings.push_back(
+            {firstLine + 1, "物品 ID 也可以读作" + others + "，已按" + quotedId(result.id) + "导入，请核对"});
+    }
+    for (std::size_t i : best->notGivenBack) {
+        result.warnings.push_back({i + 1, "导入后写不回原样（与别的行冲突或含义不明）：" + std::string(lines[i])});
+    }
+    if (best->reordered) {
+        result.warnings.push_back(
+            {*best->reordered + 1, "描述或技能行导入后的顺序与原来不同：" + std::string(lines[*best->reordered])});
+    }
+    sortByLine(result.warnings);
     return result;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor/item_form.h"
+#include "editor/text.h"
 
 namespace editor {
 
@@ -18,10 +19,17 @@ struct ImportedItem {
     // there is none.
     std::string id;
     std::vector<std::string> unmatched;  // lines that fit no field, as they stood (blank lines are skipped)
+    // Readings that may not be what the lines meant: an id that could be cut
+    // another way as well, a line the imported form does not compose back,
+    // description or power lines that come back in another order.
+    std::vector<LineNote> warnings;
 };
 
 // Reads `text` (lines separated by CR LF or LF). Power lines go to the skill,
-// potion or consume list by their power's kind, in their order.
+// potion or consume list by their power's kind, in their order. Of the ways
+// to cut the first command line into an id, those placing the most lines are
+// weighed, and the one whose form composes the lines back wins (the shorter
+// id on a tie, with a warning).
 ImportedItem importCommands(std::string_view text);
 
 }  // namespace editor

@@ -1,6 +1,7 @@
 #include "editor/ini_document.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 #include <utility>
 
@@ -163,10 +164,6 @@ void writeComment(std::string& out, std::string_view comment) {
     if (!comment.empty()) out.append(comment).append(kLineBreak);
 }
 
-std::string lineError(std::size_t lineNumber, std::string_view what) {
-    return "第 " + std::to_string(lineNumber) + " 行" + std::string(what);
-}
-
 // The text's lines, one at a time, each ended by CR LF, LF or CR; the
 // empty piece after a final line break is no line.
 class LineReader {
@@ -202,8 +199,39 @@ void addLine(std::string& lines, std::string_view line) {
 
 struct SectionIndex {
     std::size_t position;  // in sections_
-    std::unordered_map<std::string, std::size_t> keyLines;
 };
+
+// The first key, in file order, that its section already had: its line and
+// the message. An open-addressing table of entry indexes finds it in one
+// pass, without a node per key.
+std::optional<std::pair<std::size_t, std::string>> firstRepeatedKey(
+    const std::vector<IniDocument::Section>& sections, const std::vector<std::vector<std::size_t>>& keyLines) {
+    constexpr std::uint32_t kFree = UINT32_MAX;
+    std::optional<std::pair<std::size_t, std::string>> first;
+    std::vector<std::uint32_t> slots;
+    for (std::size_t s = 0; s < sections.size(); ++s) {
+        const auto& entries = sections[s].entries;
+        std::size_t mask = 15;
+        while (mask < 2 * entries.size()) mask = mask * 2 + 1;
+        slots.assign(mask + 1, kFree);
+        for (std::uint32_t i = 0; i < entries.size(); ++i) {
+            const std::string& key = entries[i].key;
+            std::size_t at = std::hash<std::string_view>{}(key)&mask;
+            while (slots[at] != kFree && entries[slots[at]].key != key) at = (at + 1) & mask;
+            if (slots[at] == kFree) {
+                slots[at] = i;
+                continue;
+            }
+            const std::size_t line = keyLines[s][i];
+            if (!first || line < first->first) {
+                first.emplace(line, "键“" + key + "”在节 [" + sections[s].name + "] 里重复：第 " +
+                                        std::to_string(keyLines[s][slots[at]]) + " 行已有这个键。");
+            }
+            break;  // later repeats in this section come after this one
+        }
+    }
+    return first;
+}
 
 }  // namespace
 
@@ -224,12 +252,25 @@ IniDocument::Parsed IniDocument::parse(std::string_view input) {
         pending.erase(from, size);
         repeatedHeaderAt = std::string::npos;
     };
-    const auto fail = [](std::size_t line, std::string_view what) {
-        return Parsed{std::nullopt, lineError(line, what)};
+    Parsed parsed;
+    // A key repeated above a failing line is the first problem of the file.
+    const auto fail = [&](std::size_t line, std::string_view what) {
+        Parsed failed;
+        failed.error = what;
+        failed.line = line;
+        if (auto repeated = firstRepeatedKey(document.sections_, parsed.keyLines)) {
+            failed.line = repeated->first;
+            failed.error = std::move(repeated->second);
+        }
+        return failed;
     };
-    const auto open = [&](std::string name, std::string comment) -> SectionIndex& {
-        auto [at, added] = known.try_emplace(name, SectionIndex{document.sections_.size(), {}});
-        if (added) document.sections_.push_back({std::move(name), {}, std::move(comment)});
+    const auto open = [&](std::string name, std::string comment, std::size_t line) -> SectionIndex& {
+        auto [at, added] = known.try_emplace(name, SectionIndex{document.sections_.size()});
+        if (added) {
+            document.sections_.push_back({std::move(name), {}, std::move(comment)});
+            parsed.headerLines.push_back(line);
+            parsed.keyLines.emplace_back();
+        }
         return at->second;
     };
 
@@ -247,10 +288,14 @@ IniDocument::Parsed IniDocument::parse(std::string_view input) {
         }
         if (line.front() == '[') {
             const std::size_t close = line.find(']');
-            if (close == std::string_view::npos) return fail(number, "的节名缺少“]”。");
+            if (close == std::string_view::npos) return fail(number, "节名缺少“]”。");
             std::string name(trimmed(line.substr(1, close - 1)));
             // The nameless section is the keys above the first header only.
-            if (name.empty()) return fail(number, "的节名是空的。");
+            if (name.empty()) return fail(number, "节名是空的。");
+            if (const std::string_view rest = trimmed(line.substr(close + 1)); !rest.empty()) {
+                parsed.warnings.push_back({number, "节 [" + name + "] 的“]”后面还有文字“" + std::string(rest) +
+                                                       "”，读不懂，已被忽略（保存时不会写回）。"});
+            }
             dropKeylessHeader();
             if (known.contains(name)) {
                 // Read as one with the first; the header stays above the next key.
@@ -259,22 +304,18 @@ IniDocument::Parsed IniDocument::parse(std::string_view input) {
                 repeatedHeaderSize = line.size();
                 current = &known.at(name);
             } else {
-                current = &open(std::move(name), std::exchange(pending, {}));
+                current = &open(std::move(name), std::exchange(pending, {}), number);
             }
             continue;
         }
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos) return fail(number, "不是“名称=值”的形式。");
         const std::string_view key = trimmed(line.substr(0, equals));
-        if (key.empty()) return fail(number, "的名称是空的。");
+        if (key.empty()) return fail(number, "名称是空的。");
         std::string_view value = trimmed(line.substr(equals + 1));
-        if (!current) current = &open({}, {});
+        if (!current) current = &open({}, {}, 0);
         Section& section = document.sections_[current->position];
-        const auto [seen, isNew] = current->keyLines.try_emplace(std::string(key), number);
-        if (!isNew) {
-            return fail(number, "的键“" + std::string(key) + "”在节 [" + section.name + "] 里重复：第 " +
-                                    std::to_string(seen->second) + " 行已有这个键。");
-        }
+        parsed.keyLines[current->position].push_back(number);
         repeatedHeaderAt = std::string::npos;
         Entry entry{std::string(key), {}, std::exchange(pending, {})};
         if (!value.starts_with(kBlockOpening)) {
@@ -286,7 +327,7 @@ IniDocument::Parsed IniDocument::parse(std::string_view input) {
         const bool escapes = tag.starts_with(kEscapeMark);
         if (escapes) tag.remove_prefix(1);
         tag = trimmed(tag);
-        if (tag.empty()) return fail(number, "的多行值“<<<”后面缺少结束标记。");
+        if (tag.empty()) return fail(number, "多行值“<<<”后面缺少结束标记。");
         bool ended = false;
         bool firstLine = true;
         std::string_view blockLine;
@@ -302,18 +343,22 @@ IniDocument::Parsed IniDocument::parse(std::string_view input) {
             if (!escapes) {
                 entry.value.append(blockLine);
             } else if (!unescapeInto(blockLine, entry.value)) {
-                return fail(reader.number(), "的转义写法无法识别（只能是“\\\\”或“\\x”加两位十六进制的控制字符）。");
+                return fail(reader.number(), "转义写法无法识别（只能是“\\\\”或“\\x”加两位十六进制的控制字符）。");
             }
         }
         if (!ended) {
-            return fail(number, "开始的多行值没有结束标记“" + std::string(tag) + "”，文件可能不完整。");
+            return fail(number, "这里开始的多行值没有结束标记“" + std::string(tag) + "”，文件可能不完整。");
         }
         section.entries.push_back(std::move(entry));
+    }
+    if (auto repeated = firstRepeatedKey(document.sections_, parsed.keyLines)) {
+        return fail(repeated->first, repeated->second);
     }
     // Keys above the first header made the nameless section first of all.
     dropKeylessHeader();
     document.closingComment_ = std::move(pending);
-    return {std::move(document), {}};
+    parsed.document = std::move(document);
+    return parsed;
 }
 
 std::string IniDocument::serialize() const {

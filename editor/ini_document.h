@@ -38,6 +38,8 @@
 #include <utility>
 #include <vector>
 
+#include "editor/text.h"
+
 namespace editor {
 
 class IniDocument {
@@ -54,8 +56,9 @@ public:
     };
 
     // Parses UTF-8 text (a byte-order mark is skipped). On failure `error`
-    // says what is wrong in a sentence (Chinese) naming the line and
-    // `document` is empty.
+    // says what is wrong in a sentence (Chinese), `line` where, and
+    // `document` is empty. Lines are counted as LineReader ends them (CR LF,
+    // LF, CR).
     struct Parsed;
     static Parsed parse(std::string_view text);
 
@@ -103,7 +106,15 @@ private:
 
 struct IniDocument::Parsed {
     std::optional<IniDocument> document;
-    std::string error;  // empty when the text was read
+    std::string error;     // empty when the text was read
+    std::size_t line = 0;  // of the error (from 1)
+    // Lines read but not wholly understood (a header with text after its
+    // "]"): the document holds what could be read of them.
+    std::vector<LineNote> warnings;
+    // Where each section's first header and each key stood, by the
+    // document's indexes (0 for the nameless section's header).
+    std::vector<std::size_t> headerLines;
+    std::vector<std::vector<std::size_t>> keyLines;
 };
 
 }  // namespace editor

@@ -134,19 +134,55 @@ std::string selectionText(std::string_view control, int index) {
     return std::string(items[static_cast<std::size_t>(index)]);
 }
 
+// Where the document's sections and keys stood in the file.
+class Places {
+public:
+    Places(const IniDocument& document, const IniDocument::Parsed& parsed) : document_(document), parsed_(parsed) {}
+    std::size_t header(std::size_t section) const { return parsed_.headerLines[section]; }
+    std::size_t header(std::string_view name) const {
+        const std::size_t at = indexOf(name);
+        return at < parsed_.headerLines.size() ? parsed_.headerLines[at] : 0;
+    }
+    std::size_t key(std::size_t section, std::size_t entry) const { return parsed_.keyLines[section][entry]; }
+    std::size_t key(std::string_view name, std::string_view key) const {
+        const std::size_t at = indexOf(name);
+        if (at >= document_.sections().size()) return 0;
+        const auto& entries = document_.sections()[at].entries;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].key == key) return parsed_.keyLines[at][i];
+        }
+        return 0;
+    }
+
+private:
+    std::size_t indexOf(std::string_view name) const {
+        const auto& sections = document_.sections();
+        return static_cast<std::size_t>(
+            std::find_if(sections.begin(), sections.end(), [&](const auto& s) { return s.name == name; }) -
+            sections.begin());
+    }
+    const IniDocument& document_;
+    const IniDocument::Parsed& parsed_;
+};
+
 // The list's entries in number order; a message when one holds a line break.
-std::string readList(const ItemFileField& field, const IniDocument::Section& section, std::vector<std::string>& items) {
+LineNote readList(const ItemFileField& field, const IniDocument::Section& section, const Places& places,
+                  std::vector<std::string>& items) {
     std::vector<const IniDocument::Entry*> numbered;
     for (const auto& entry : section.entries) {
         if (isListKey(entry.key)) numbered.push_back(&entry);
     }
-    std::stable_sort(numbered.begin(), numbered.end(),
-                     [](const auto* a, const auto* b) { return listKeyLess(a->key, b->key); });
+    const auto byNumber = [](const auto* a, const auto* b) { return listKeyLess(a->key, b->key); };
+    // Files the editor wrote are in order already.
+    if (!std::is_sorted(numbered.begin(), numbered.end(), byNumber)) {
+        std::stable_sort(numbered.begin(), numbered.end(), byNumber);
+    }
     items.reserve(numbered.size());
     for (const auto* entry : numbered) {
         // An LF, alone or after CR, would compose into a line of its own.
         if (entry->value.find('\n') != std::string::npos) {
-            return "键 " + std::string(field.section) + "." + entry->key + " 的值含有换行，但列表的一项只能有一行。";
+            return {places.key(field.section, entry->key),
+                    "键 " + std::string(field.section) + "." + entry->key + " 的值含有换行，但列表的一项只能有一行。"};
         }
         items.push_back(entry->value);
     }
@@ -154,19 +190,20 @@ std::string readList(const ItemFileField& field, const IniDocument::Section& sec
 }
 
 // Reads one field into `data`; a message when its value is of the wrong kind.
-std::string readField(const ItemFileField& field, const IniDocument& document, ItemFileData& data) {
+LineNote readField(const ItemFileField& field, const IniDocument& document, const Places& places, ItemFileData& data) {
     const std::string control(field.control);
     if (field.kind == List) {
         const auto* section = document.section(field.section);
-        return section ? readList(field, *section, data.lists[control]) : std::string();
+        return section ? readList(field, *section, places, data.lists[control]) : LineNote{};
     }
     const auto value = document.value(field.section, field.key);
     if (!value) return {};
+    const std::size_t line = places.key(field.section, field.key);
     switch (field.kind) {
     case Text:
         // A lone CR or LF is a character the box holds; CR LF is a line break.
         if (!isMultiLine(field.control) && value->find(kLineBreak) != std::string_view::npos) {
-            return "键 " + keyName(field) + " 的值含有换行，但它只能有一行。";
+            return {line, "键 " + keyName(field) + " 的值含有换行，但它只能有一行。"};
         }
         data.texts[control] = std::string(*value);
         return {};
@@ -175,17 +212,90 @@ std::string readField(const ItemFileField& field, const IniDocument& document, I
             data.checks[control] = *check;
             return {};
         }
-        return "键 " + keyName(field) + " 的值" + quoted(*value) + "不是 true 或 false。";
+        return {line, "键 " + keyName(field) + " 的值" + quoted(*value) + "不是 true 或 false。"};
     case Selection:
         if (const auto index = readSelection(field.control, *value)) {
             data.selections[control] = *index;
             return {};
         }
-        return "键 " + keyName(field) + " 的值" + quoted(*value) + "不是可选的项目。";
+        return {line, "键 " + keyName(field) + " 的值" + quoted(*value) + "不是可选的项目。"};
     case List:
         break;
     }
     return {};
+}
+
+// Equal but for ASCII case, or for one letter changed, added or left out.
+bool nearlySame(std::string_view a, std::string_view b) {
+    if (a.size() < b.size()) std::swap(a, b);
+    if (a.size() - b.size() > 1) return false;
+    const auto same = [](char x, char y) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        return lower(x) == lower(y);
+    };
+    std::size_t i = 0;
+    while (i < b.size() && same(a[i], b[i])) ++i;
+    if (i == a.size()) return true;  // only case differs
+    // One letter changed, or one more in `a`: the rest then agrees.
+    const std::string_view restA = a.substr(i + 1), restB = a.size() == b.size() ? b.substr(i + 1) : b.substr(i);
+    return std::equal(restA.begin(), restA.end(), restB.begin(), restB.end(), same);
+}
+
+bool isKnownSection(std::string_view name) {
+    return name == kFileSection || name == kItemFileOutputSection ||
+           std::any_of(kFields.begin(), kFields.end(), [&](const auto& f) { return f.section == name; });
+}
+
+bool isKnownKey(std::string_view section, std::string_view key) {
+    if (section == kFileSection) return key == kFormatKey;
+    if (section == kItemFileOutputSection) return key == kItemFileOutputKey;
+    return std::any_of(kFields.begin(), kFields.end(), [&](const auto& f) {
+        return f.section == section && (f.key == key || (f.kind == List && isListKey(key)));
+    });
+}
+
+// Sections and keys of the file's own that look like a mistyped name of the
+// table's: they are kept, but not read.
+void warnAboutNearNames(const IniDocument& document, const Places& places, std::vector<LineNote>& warnings) {
+    std::vector<std::string_view> sectionNames{kFileSection, kItemFileOutputSection};
+    for (const auto& f : kFields) {
+        if (std::find(sectionNames.begin(), sectionNames.end(), f.section) == sectionNames.end()) {
+            sectionNames.push_back(f.section);
+        }
+    }
+    const auto& sections = document.sections();
+    for (std::size_t s = 0; s < sections.size(); ++s) {
+        const std::string& name = sections[s].name;
+        if (!isKnownSection(name)) {
+            for (std::string_view known : sectionNames) {
+                if (!name.empty() && nearlySame(name, known)) {
+                    warnings.push_back({places.header(s), "节 [" + name +
+                                                              "] 不是物品文件的节，它的内容不会被读取；是不是 [" +
+                                                              std::string(known) + "]？"});
+                    break;
+                }
+            }
+            continue;
+        }
+        std::vector<std::string_view> keys;
+        if (name == kFileSection) keys.push_back(kFormatKey);
+        if (name == kItemFileOutputSection) keys.push_back(kItemFileOutputKey);
+        for (const auto& f : kFields) {
+            if (f.section == name && f.kind != List) keys.push_back(f.key);
+        }
+        for (std::size_t e = 0; e < sections[s].entries.size(); ++e) {
+            const std::string& key = sections[s].entries[e].key;
+            if (isKnownKey(name, key)) continue;
+            for (std::string_view known : keys) {
+                if (nearlySame(key, known)) {
+                    warnings.push_back({places.key(s, e), "节 [" + name + "] 的键“" + key +
+                                                              "”不是物品文件的键，它的值不会被读取；是不是“" +
+                                                              std::string(known) + "”？"});
+                    break;
+                }
+            }
+        }
+    }
 }
 
 // The control's state in a new form, for a field the file leaves out.
@@ -213,11 +323,13 @@ bool hasItemSection(const IniDocument& document) {
     return std::any_of(kFields.begin(), kFields.end(), [&](const auto& f) { return document.section(f.section); });
 }
 
-bool isBinary(std::string_view bytes) {
-    return std::any_of(bytes.begin(), bytes.end(), [](char c) {
+// Where the first control byte no text file holds is; npos for none.
+std::size_t binaryByteAt(std::string_view bytes) {
+    const auto found = std::find_if(bytes.begin(), bytes.end(), [](char c) {
         const auto u = static_cast<unsigned char>(c);
         return u < 0x20 && c != '\t' && c != '\r' && c != '\n' && c != '\f';
     });
+    return found == bytes.end() ? std::string_view::npos : static_cast<std::size_t>(found - bytes.begin());
 }
 
 std::string megabytes(std::size_t bytes) {
@@ -279,6 +391,11 @@ const std::array kFormBindings{
 
 std::span<const ItemFileField> itemFileFields() { return kFields; }
 
+std::string itemFileSizeProblem(std::size_t bytes) {
+    if (bytes <= kMaxItemFileBytes) return {};
+    return "文件太大（" + megabytes(bytes) + "），物品文件不能超过 " + megabytes(kMaxItemFileBytes) + "。";
+}
+
 const ItemFileField* itemFileFieldOf(std::string_view control) {
     for (const auto& field : kFields) {
         if (field.control == control) return &field;
@@ -287,39 +404,57 @@ const ItemFileField* itemFileFieldOf(std::string_view control) {
 }
 
 ParsedItemFile parseItemFile(std::string_view bytes, const Cp936ToUtf8& cp936ToUtf8) {
-    if (bytes.size() > kMaxItemFileBytes) {
-        return {std::nullopt,
-                "文件太大（" + megabytes(bytes.size()) + "），物品文件不能超过 " + megabytes(kMaxItemFileBytes) + "。"};
-    }
+    const auto refused = [](std::string problem, std::size_t line = 0) {
+        ParsedItemFile parsed;
+        parsed.error = std::move(problem);
+        parsed.line = line;
+        return parsed;
+    };
+    if (std::string problem = itemFileSizeProblem(bytes.size()); !problem.empty()) return refused(problem);
     std::string_view body = bytes.starts_with(kByteOrderMark) ? bytes.substr(kByteOrderMark.size()) : bytes;
-    if (body.find_first_not_of(" \t\r\n") == std::string_view::npos) return {std::nullopt, "文件是空的。"};
+    if (body.find_first_not_of(" \t\r\n") == std::string_view::npos) return refused("文件是空的。");
     if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
-        return {std::nullopt, "文件是 UTF-16 编码的，请把它另存为 UTF-8 后再打开。"};
+        return refused("文件是 UTF-16 编码的，请把它另存为 UTF-8 后再打开。");
     }
-    if (isBinary(bytes)) return {std::nullopt, "文件含有二进制数据，不是文本文件。"};
+    if (const std::size_t at = binaryByteAt(bytes); at != std::string_view::npos) {
+        char code[8];
+        std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned char>(bytes[at]));
+        return refused("文件含有二进制数据（控制字符 " + std::string(code) + "），不是文本文件。", lineAt(bytes, at));
+    }
 
     DecodedText text = decodeText(bytes, cp936ToUtf8);
-    if (!text.text) return {std::nullopt, std::move(text.error)};
+    if (!text.text) return refused(std::move(text.error), text.line);
     IniDocument::Parsed ini = IniDocument::parse(*text.text);
-    if (!ini.document) return {std::nullopt, "文件已损坏或不完整：" + ini.error};
-    if (!hasItemSection(*ini.document)) return {std::nullopt, "文件里没有物品的任何一节（如 [item]），不是物品文件。"};
-    if (const auto format = ini.document->value(kFileSection, kFormatKey); format && *format != kFormat) {
-        return {std::nullopt,
-                "文件的格式版本" + quoted(*format) + "不是本程序能读的版本 " + std::string(kFormat) + "。"};
+    if (!ini.document) return refused("文件已损坏或不完整：" + ini.error, ini.line);
+    const IniDocument& document = *ini.document;
+    if (!hasItemSection(document)) return refused("文件里没有物品的任何一节（如 [item]），不是物品文件。");
+    const Places places(document, ini);
+    if (const auto format = document.value(kFileSection, kFormatKey); format && *format != kFormat) {
+        return refused("文件的格式版本" + quoted(*format) + "不是本程序能读的版本 " + std::string(kFormat) + "。",
+                       places.key(kFileSection, kFormatKey));
     }
 
+    ParsedItemFile parsed;
     ItemFileData data;
     for (const auto& field : kFields) {
-        if (std::string problem = readField(field, *ini.document, data); !problem.empty()) {
-            return {std::nullopt, std::move(problem)};
+        if (LineNote problem = readField(field, document, places, data); !problem.text.empty()) {
+            return refused(std::move(problem.text), problem.line);
         }
         addNewFormState(field, data);
     }
-    if (const auto output = ini.document->value(kItemFileOutputSection, kItemFileOutputKey)) {
+    if (const auto output = document.value(kItemFileOutputSection, kItemFileOutputKey)) {
         data.handEditedOutput = std::string(*output);
     }
+    parsed.warnings = std::move(text.warnings);
+    parsed.warnings.insert(parsed.warnings.end(), ini.warnings.begin(), ini.warnings.end());
+    warnAboutNearNames(document, places, parsed.warnings);
+    if (!document.value("item", "id")) {
+        parsed.warnings.push_back({places.header("item"), "物品没有 ID（节 [item] 里没有键 id），组合不出任何指令。"});
+    }
+    sortByLine(parsed.warnings);
     data.document = std::move(*ini.document);
-    return {std::move(data), {}};
+    parsed.data = std::move(data);
+    return parsed;
 }
 
 std::string serializeItemFile(const ItemFileData& data) {

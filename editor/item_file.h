@@ -42,8 +42,13 @@ const ItemFileField* itemFileFieldOf(std::string_view control);
 inline constexpr std::string_view kItemFileOutputSection = "output";
 inline constexpr std::string_view kItemFileOutputKey = "text";
 
-// Files above this size are refused before they are read.
+// Files above this size are refused before they are read, and never
+// written: what a save would write is measured first.
 inline constexpr std::size_t kMaxItemFileBytes = 16u * 1024 * 1024;
+
+// "" when a file of `bytes` bytes is within kMaxItemFileBytes; else the
+// problem, a Chinese sentence naming both sizes.
+std::string itemFileSizeProblem(std::size_t bytes);
 
 // What one item file holds. A control absent from a map was not in the file
 // (or not read from the window) and is left as it is.
@@ -60,7 +65,14 @@ struct ItemFileData {
 
 struct ParsedItemFile {
     std::optional<ItemFileData> data;
-    std::string error;  // a Chinese sentence naming the problem; empty on success
+    std::string error;     // a Chinese sentence naming the problem; empty on success
+    std::size_t line = 0;  // where the problem is (from 1); 0 for the whole file
+    // What an opened file holds that the reader does not understand or only
+    // guesses at: a header with text after its "]", a section or key that
+    // differs from one of the table's only in case or by one letter, an item
+    // without an id, an encoding decided by lines that read both ways. A
+    // file the writer wrote has none.
+    std::vector<LineNote> warnings;
 };
 
 // Reads a whole file's bytes. Without a byte-order mark, the text is UTF-8

@@ -145,4 +145,24 @@ bool isValidUtf8(std::string_view s) {
     return true;
 }
 
+std::string placeMessage(std::string_view file, std::size_t line, std::string_view text) {
+    std::string out(file);
+    if (line > 0) out.append(":").append(std::to_string(line));
+    return out.append(": ").append(text);
+}
+
+void sortByLine(std::vector<LineNote>& notes) {
+    for (std::size_t i = 1; i < notes.size(); ++i) {
+        for (std::size_t j = i; j > 0 && notes[j - 1].line > notes[j].line; --j) std::swap(notes[j - 1], notes[j]);
+    }
+}
+
+std::size_t lineAt(std::string_view text, std::size_t offset) {
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) ++line;
+    }
+    return line;
+}
+
 }  // namespace editor

@@ -3,6 +3,7 @@
 // never matching inside a character) hold because UTF-8 is self-synchronising.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -39,5 +40,22 @@ std::vector<std::string> splitLines(std::string_view text);
 bool isValidUtf8(std::string_view text);
 
 inline constexpr std::string_view kLineBreak = "\r\n";
+
+// A remark about one line of a file (from 1; 0: about the whole file).
+struct LineNote {
+    std::size_t line = 0;
+    std::string text;  // a Chinese sentence
+    bool operator==(const LineNote&) const = default;
+};
+
+// In line order, notes of one line in the order they came (there are few).
+void sortByLine(std::vector<LineNote>& notes);
+
+// "FILE:LINE: text" as compilers write it, or "FILE: text" for line 0.
+std::string placeMessage(std::string_view file, std::size_t line, std::string_view text);
+
+// The number (from 1) of the line holding byte `offset`: CR LF, LF and CR
+// each end a line, as the item files' reader counts them.
+std::size_t lineAt(std::string_view text, std::size_t offset);
 
 }  // namespace editor

@@ -1,5 +1,7 @@
 #include "editor/text_encoding.h"
 
+#include <algorithm>
+
 #include "editor/text.h"
 
 namespace editor {
@@ -49,47 +51,91 @@ Reading readingOf(std::string_view line) {
     return gbk ? Reading::Gbk : Reading::Neither;
 }
 
-std::string lineName(std::size_t number) { return "第 " + std::to_string(number) + " 行"; }
+// The next line of `bytes` from `from` (CR LF, LF or CR ends it); `from`
+// moves past its end. False when there is none left.
+bool nextLine(std::string_view bytes, std::size_t& from, std::string_view& line) {
+    if (from > bytes.size()) return false;
+    std::size_t end = from;
+    while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
+    line = bytes.substr(from, end - from);
+    from = end + (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n' ? 2 : 1);
+    return true;
+}
+
+// At most 40 bytes of a text, never cut inside a character.
+std::string shortened(std::string_view text) {
+    std::string shown(text.substr(0, 40));
+    while (!shown.empty() && !isValidUtf8(shown)) shown.pop_back();
+    return shown.size() < text.size() ? shown + "…" : shown;
+}
+
+constexpr std::string_view kSaveWithMark = "请把文件另存为带标记的 UTF-8 后再打开。";
 
 }  // namespace
 
 DecodedText decodeText(std::string_view bytes, const Cp936ToUtf8& cp936ToUtf8) {
     const bool marked = bytes.starts_with(kByteOrderMark);
     if (marked) bytes.remove_prefix(kByteOrderMark.size());
-    if (marked && isValidUtf8(bytes)) return {std::string(bytes), {}};
-    std::size_t firstUtf8 = 0, firstGbk = 0, number = 0;
-    for (std::size_t from = 0; from <= bytes.size();) {
-        std::size_t end = bytes.find('\n', from);
-        if (end == std::string_view::npos) end = bytes.size();
+    if (marked && isValidUtf8(bytes)) return {std::string(bytes), {}, 0, {}};
+    const auto failed = [](std::size_t line, std::string text) { return DecodedText{std::nullopt, text, line, {}}; };
+    // Every line votes by the rule above; when only lines that read both
+    // ways voted, the guess is told.
+    std::size_t firstUtf8 = 0, firstGbk = 0, firstBoth = 0, number = 0;
+    bool clear = false;
+    std::string_view line;
+    for (std::size_t from = 0; nextLine(bytes, from, line);) {
         ++number;
-        const std::string_view line = bytes.substr(from, end - from);
-        from = end + 1;
-        if (marked && !isValidUtf8(line)) {
-            return {std::nullopt, "文件以 UTF-8 标记开头，" + lineName(number) + "却不是有效的 UTF-8 文本。"};
+        if (marked && !isValidUtf8(line))
+            return failed(number, "文件以 UTF-8 标记开头，这一行却不是有效的 UTF-8 文本。");
+        const Reading reading = readingOf(line);
+        if (reading == Reading::Neither) {
+            return failed(number, "这一行既不是有效的 UTF-8 文本，也不是 GBK（代码页 936）文本。");
         }
-        switch (readingOf(line)) {
-        case Reading::Ascii:
-            break;
-        case Reading::Utf8:
-            if (!firstUtf8) firstUtf8 = number;
-            break;
-        case Reading::Gbk:
-            if (!firstGbk) firstGbk = number;
-            break;
-        case Reading::Neither:
-            return {std::nullopt, lineName(number) + "既不是有效的 UTF-8 文本，也不是 GBK（代码页 936）文本。"};
-        }
+        if (reading == Reading::Ascii) continue;
+        const bool both = isValidUtf8(line) && isGbkShaped(line);
+        clear = clear || !both;
+        if (both && !firstBoth) firstBoth = number;
+        std::size_t& first = reading == Reading::Utf8 ? firstUtf8 : firstGbk;
+        if (!first) first = number;
     }
     if (firstUtf8 && firstGbk) {
-        return {std::nullopt, "文件没有 UTF-8 标记，无法确定它的编码：" + lineName(firstUtf8) + "像 UTF-8 文本，" +
-                                  lineName(firstGbk) +
-                                  "却像 GBK（代码页 936）文本。请把文件另存为带标记的 UTF-8 后再打开。"};
+        const bool gbkLater = firstGbk > firstUtf8;
+        return failed(std::max(firstUtf8, firstGbk), std::string("文件没有 UTF-8 标记，无法确定它的编码：这一行像 ") +
+                                                         (gbkLater ? "GBK（代码页 936）" : "UTF-8") + " 文本，第 " +
+                                                         std::to_string(std::min(firstUtf8, firstGbk)) + " 行却像 " +
+                                                         (gbkLater ? "UTF-8" : "GBK（代码页 936）") + " 文本。" +
+                                                         std::string(kSaveWithMark));
     }
-    if (!firstGbk) return {std::string(bytes), {}};
-    if (cp936ToUtf8) {
-        if (auto converted = cp936ToUtf8(bytes)) return {std::move(converted), {}};
+    DecodedText decoded{std::string(bytes), {}, 0, {}};
+    if (firstGbk) {
+        std::optional<std::string> converted = cp936ToUtf8 ? cp936ToUtf8(bytes) : std::nullopt;
+        if (!converted) {
+            // The line that does not convert, for the message.
+            std::size_t bad = firstGbk, at = 0;
+            for (std::size_t from = 0; cp936ToUtf8 && nextLine(bytes, from, line);) {
+                ++at;
+                if (!cp936ToUtf8(line)) {
+                    bad = at;
+                    break;
+                }
+            }
+            return failed(bad, "这一行不是有效的 GBK（代码页 936）文本。");
+        }
+        decoded.text = std::move(converted);
     }
-    return {std::nullopt, lineName(firstGbk) + "不是有效的 GBK（代码页 936）文本。"};
+    // Lines that read both ways alone decided: the guess is told.
+    if (firstBoth && !clear) {
+        std::size_t at = 0;
+        for (std::size_t from = 0; nextLine(bytes, from, line) && ++at < firstBoth;) {}
+        const std::optional<std::string> asGbk = cp936ToUtf8 ? cp936ToUtf8(line) : std::nullopt;
+        if (asGbk && *asGbk != line) {
+            decoded.warnings.push_back({firstBoth, "文件没有 UTF-8 标记，这一行读作 UTF-8 是“" + shortened(line) +
+                                                       "”，读作 GBK（代码页 936）是“" + shortened(*asGbk) + "”；已按 " +
+                                                       (firstGbk ? "GBK" : "UTF-8") + " 读取。" +
+                                                       std::string(kSaveWithMark)});
+        }
+    }
+    return decoded;
 }
 
 }  // namespace editor

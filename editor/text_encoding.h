@@ -6,6 +6,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "editor/text.h"
 
 namespace editor {
 
@@ -14,7 +17,10 @@ using Cp936ToUtf8 = std::function<std::optional<std::string>(std::string_view)>;
 
 struct DecodedText {
     std::optional<std::string> text;  // UTF-8, the byte-order mark dropped
-    std::string error;                // a Chinese sentence naming the line; empty on success
+    std::string error;                // a Chinese sentence; empty on success
+    std::size_t line = 0;             // where the error is (from 1; CR LF, LF and CR end lines)
+    // When only lines that read both ways decided: the first of them, with both readings.
+    std::vector<LineNote> warnings;
 };
 
 // With a byte-order mark the text must be UTF-8. Without one, each line that

@@ -6,7 +6,7 @@
 
 #include "skin/skin_engine.h"
 #include "ui/editor_window.h"
-#include "ui/item_files.h"
+#include "ui/files/item_files.h"
 #include "ui/keyboard_navigation.h"
 #include "ui/main_menu.h"
 #include "ui/servers/server_commands.h"

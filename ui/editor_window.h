@@ -14,8 +14,8 @@
 #include "output/output_history.h"
 #include "skin/handle_owners.h"
 #include "ui/control_events.h"
+#include "ui/files/item_file_session.h"
 #include "ui/font_cache.h"
-#include "ui/item_file_session.h"
 #include "ui/output_box.h"
 #include "ui/web_view.h"
 

@@ -4,7 +4,7 @@
 
 #include "skin/skin_engine.h"
 #include "ui/editor_window.h"
-#include "ui/item_files.h"
+#include "ui/files/item_files.h"
 #include "ui/item_preview.h"
 #include "ui/servers/server_commands.h"
 #include "ui/win_text.h"

@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "editor/text.h"
-#include "ui/file_access.h"
-#include "ui/item_file_session.h"
+#include "ui/files/file_access.h"
+#include "ui/files/item_file_session.h"
 #include "ui/main_menu.h"
 #include "ui/win_text.h"
 

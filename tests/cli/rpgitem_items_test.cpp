@@ -71,7 +71,7 @@ TEST(RpgitemCompose, AFileThatCannotBeReadIsNamedAndTheOthersAreStillWritten) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, withLineEnds(editor::composeText(form), "\n"));
     const auto parsed = editor::parseItemFile(cli_test::readBytes(bad), gbk_codec::toUtf8);
-    EXPECT_NE(run.err.find(bad + ": " + parsed.error + "\n"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(editor::placeMessage(bad, parsed.line, parsed.error) + "\n"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(folder.path("missing.ini") + ": 文件不存在。"), std::string::npos) << run.err;
 }
 
@@ -101,6 +101,10 @@ TEST(RpgitemCheck, BadFilesGetTheWindowsMessagesAndLongOrStrayLinesAreNamed) {
          ":3: 输出第 3 行编码后有 1459 字节"},
         {"typo.ini", editor::serializeItemFile(typo),
          ":2: 手工修改的输出第 2 行无法导入（可能是笔误）：/rpgitem sword dispaly 名字"},
+        // Read, but not as written: warnings, and exit 1 all the same.
+        {"header_text.ini", "[item]\r\nid=x\r\n[attributes] damage=12\r\n", ":3: 节 [attributes] 的“]”后面还有文字"},
+        {"key_case.ini", "[item]\rID=x\r", ":2: 节 [item] 的键“ID”不是物品文件的键"},
+        {"section_case.ini", "[file]\nformat=1\n[Item]\nid=x\n", ":3: 节 [Item] 不是物品文件的节"},
     };
     for (const Case& c : cases) {
         const std::string path = folder.write(c.name, c.bytes);
@@ -110,7 +114,7 @@ TEST(RpgitemCheck, BadFilesGetTheWindowsMessagesAndLongOrStrayLinesAreNamed) {
         if (c.inError.empty()) {
             const auto parsed = editor::parseItemFile(c.bytes, gbk_codec::toUtf8);
             ASSERT_FALSE(parsed.data) << c.name;
-            wanted = path + ": " + parsed.error + "\n";
+            wanted = editor::placeMessage(path, parsed.line, parsed.error) + "\n";
         }
         EXPECT_NE(run.err.find(wanted), std::string::npos) << c.name << "\n" << run.err;
         EXPECT_EQ(run.out, "") << c.name;

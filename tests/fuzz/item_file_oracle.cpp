@@ -1,5 +1,6 @@
 #include "tests/fuzz/item_file_oracle.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -94,6 +95,18 @@ void checkItemFile(std::string_view input) {
     if (!second.data) broken(("the written item file is refused: " + second.error).c_str(), input);
     if (!sameData(*first.data, *second.data)) broken("the item data read back differs", input);
     if (editor::serializeItemFile(*second.data) != written) broken("saving again gives other bytes", input);
+    // The writer adds no doubt: what the saved file warns about, the input did.
+    for (const editor::LineNote& warning : second.warnings) {
+        const bool inInput = std::any_of(first.warnings.begin(), first.warnings.end(),
+                                         [&](const editor::LineNote& w) { return w.text == warning.text; });
+        if (!inInput) broken(("the written file warns: " + warning.text).c_str(), input);
+    }
+    // A file the writer wrote from the item alone never warns.
+    editor::ItemFileData fresh = *first.data;
+    fresh.document = {};
+    const editor::ParsedItemFile own = editor::parseItemFile(editor::serializeItemFile(fresh), latin1);
+    if (!own.data) broken(("the item written alone is refused: " + own.error).c_str(), input);
+    if (!own.warnings.empty()) broken(("the item written alone warns: " + own.warnings[0].text).c_str(), input);
 }
 
 }  // namespace

@@ -148,6 +148,13 @@ std::string shuffledLines(const std::string& text, std::mt19937& random) {
 
 }  // namespace
 
+// The composer's lines with `lineEnd` after each.
+std::string withLineEnds(const std::string& crLfText, std::string_view lineEnd) {
+    std::string out;
+    for (const std::string& line : editor::splitLines(crLfText)) out.append(line).append(lineEnd);
+    return out;
+}
+
 TEST(ImportCommands, ComposingTheImportedFormGivesTheImportedText) {
     FormGenerator generate(20261210);
     std::mt19937 random(7);
@@ -155,11 +162,14 @@ TEST(ImportCommands, ComposingTheImportedFormGivesTheImportedText) {
     for (int round = 0; round < 3000; ++round) {
         const ItemForm form = generate.next();
         const std::string text = composedText(form);
-        for (const std::string& input : {text, shuffledLines(text, random)}) {
-            const ImportedItem imported = importCommands(input);
-            ASSERT_EQ(composedText(imported.form), text) << "round " << round << "\n" << input;
-            ASSERT_TRUE(imported.unmatched.empty()) << imported.unmatched.front();
-            ASSERT_EQ(imported.id, form.id);
+        for (std::string_view lineEnd : {"\r\n", "\n"}) {
+            for (const std::string& input : {text, shuffledLines(text, random)}) {
+                const ImportedItem imported = importCommands(withLineEnds(input, lineEnd));
+                ASSERT_EQ(composedText(imported.form), text) << "round " << round << "\n" << input;
+                ASSERT_TRUE(imported.unmatched.empty()) << imported.unmatched.front();
+                ASSERT_TRUE(imported.warnings.empty()) << imported.warnings.front().text;
+                ASSERT_EQ(imported.id, form.id);
+            }
         }
         skills += form.skillPowers.size(), potions += form.potionPowers.size(), consumes += form.consumePowers.size();
     }
@@ -175,14 +185,57 @@ TEST(ImportCommands, ComposingTheImportOfAFormWithListsFromFilesGivesTheSameText
     for (int round = 0; round < 3000; ++round) {
         const ItemForm form = generate.next();
         const std::string text = composedText(form);
-        const ImportedItem imported = importCommands(text);
-        ASSERT_EQ(composedText(imported.form), text) << "round " << round << "\n" << text;
-        ASSERT_TRUE(imported.unmatched.empty()) << imported.unmatched.front();
-        ASSERT_EQ(imported.id, form.id);
+        for (std::string_view lineEnd : {"\r\n", "\n"}) {
+            const ImportedItem imported = importCommands(withLineEnds(text, lineEnd));
+            ASSERT_EQ(composedText(imported.form), text) << "round " << round << "\n" << text;
+            ASSERT_TRUE(imported.unmatched.empty()) << imported.unmatched.front();
+            ASSERT_TRUE(imported.warnings.empty()) << imported.warnings.front().text;
+            ASSERT_EQ(imported.id, form.id);
+        }
         blankIds += form.id.find(' ') != std::string::npos;
     }
     EXPECT_GT(blankIds, 1000);
 }
+
+// Lines that read under two ids: the one whose form composes them back
+// wins; when both do as well, the shorter is taken with a warning on the
+// first command line.
+struct TwoWayId {
+    std::string name;
+    std::string text;
+    std::string id;
+    std::size_t warningLine;  // 0: no warning
+};
+
+class ImportTwoWayId : public testing::TestWithParam<TwoWayId> {};
+
+TEST_P(ImportTwoWayId, ComposesBackOrWarns) {
+    const ImportedItem imported = importCommands(GetParam().text);
+    EXPECT_EQ(imported.id, GetParam().id);
+    if (GetParam().warningLine == 0) {
+        EXPECT_TRUE(imported.warnings.empty()) << imported.warnings.front().text;
+    } else {
+        ASSERT_EQ(imported.warnings.size(), 1u);
+        EXPECT_EQ(imported.warnings[0].line, GetParam().warningLine);
+        EXPECT_NE(imported.warnings[0].text.find("“x display”"), std::string::npos) << imported.warnings[0].text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImportTwoWayId,
+    testing::Values(TwoWayId{"PowerAfterABlankLF",
+                             "/rpgitem fire power remove\n/rpgitem fire power create\n/rpgitem fire power power aoe "
+                             "tick 5\n",
+                             "fire power", 0},
+                    TwoWayId{"PowerAfterABlankCRLF",
+                             "/rpgitem fire power remove\r\n/rpgitem fire power create\r\n/rpgitem fire power power "
+                             "aoe tick 5\r\n",
+                             "fire power", 0},
+                    TwoWayId{"DisplayBothWays", "\n/rpgitem x display display foo\n", "x", 2},
+                    TwoWayId{"DisplayBothWaysComposedBack",
+                             "/rpgitem x display remove\n/rpgitem x display create\n/rpgitem x display display foo\n",
+                             "x display", 0}),
+    [](const testing::TestParamInfo<TwoWayId>& param) { return param.param.name; });
 
 struct IdWithBlanks {
     std::string text;

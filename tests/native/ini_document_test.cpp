@@ -155,15 +155,16 @@ class IniParseError : public testing::TestWithParam<BadIni> {};
 TEST_P(IniParseError, NamesTheProblem) {
     const IniDocument::Parsed result = IniDocument::parse(GetParam().text);
     EXPECT_FALSE(result.document);
-    EXPECT_NE(result.error.find(GetParam().errorPart), std::string::npos) << result.error;
+    const std::string message = placeMessage("F", result.line, result.error);
+    EXPECT_NE(message.find(GetParam().errorPart), std::string::npos) << message;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IniParseError,
                          testing::Values(BadIni{std::string("[s]\r\nk=v\0w\r\n", 12), "空字符"},
                                          BadIni{"[s]\r\nk=\xC0\xAF\r\n", "UTF-8"},
-                                         BadIni{"[s]\r\nk=<<<END_OF_TEXT\r\nfirst line\r\nsecond", "第 2 行"},
-                                         BadIni{"[s]\r\nk=v\r\nhalf a ke", "第 3 行"},
-                                         BadIni{"[s\r\nk=v\r\n", "第 1 行"}, BadIni{"[s]\r\n=v\r\n", "第 2 行"}));
+                                         BadIni{"[s]\r\nk=<<<END_OF_TEXT\r\nfirst line\r\nsecond", "F:2: "},
+                                         BadIni{"[s]\r\nk=v\r\nhalf a ke", "F:3: "}, BadIni{"[s\r\nk=v\r\n", "F:1: "},
+                                         BadIni{"[s]\r\n=v\r\n", "F:2: "}));
 
 TEST(IniDocument, EmptyAndBlankTextsAreEmptyDocuments) {
     for (std::string_view text : {"", "\xEF\xBB\xBF", "\r\n\r\n  \r\n", "; only a comment\r\n"}) {
@@ -218,17 +219,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     HandWritten, IniParseError,
-    testing::Values(BadIni{"[item]\r\nlore=<<<\r\ndisplay=x\r\n[s]\r\nk=v\r\n", "第 2 行的多行值“<<<”后面缺少结束标记"},
-                    BadIni{"[item]\r\nlore=<<<   \r\n", "第 2 行"}, BadIni{"[item]\r\nlore=<<<\\\r\nx\r\n", "第 2 行"},
-                    BadIni{"[a]\r\nd=<<<\\T\r\n\\q\r\nT\r\n", "第 3 行的转义"},
-                    BadIni{"[a]\r\nd=<<<\\T\r\n\\x41\r\nT\r\n", "第 3 行的转义"},
-                    BadIni{"[a]\r\nd=<<<\\T\r\n\\x0\r\nT\r\n", "第 3 行的转义"},
-                    BadIni{"[a]\r\nd=<<<\\T\r\n\\x00\r\nT\r\n", "第 3 行的转义"},
-                    BadIni{"[item]\r\nid=a\r\n; c\r\nid=b\r\n", "第 4 行的键“id”在节 [item] 里重复：第 2 行已有这个键"},
-                    BadIni{"[a]\r\nk=1\r\n[b]\r\n[a]\r\nk=2\r\n", "第 5 行的键“k”在节 [a] 里重复：第 2 行"},
-                    BadIni{"top=1\r\ntop=2\r\n", "第 2 行的键“top”在节 [] 里重复：第 1 行"},
-                    BadIni{"[s]\r\nk=\xE9t\xC3\xA9\r\n", "第 2 行"},
-                    BadIni{"[item]\nid=x\nlore=y\r[]\n", "第 4 行的节名是空的"}));
+    testing::Values(BadIni{"[item]\r\nlore=<<<\r\ndisplay=x\r\n[s]\r\nk=v\r\n", "F:2: 多行值“<<<”后面缺少结束标记"},
+                    BadIni{"[item]\r\nlore=<<<   \r\n", "F:2: "}, BadIni{"[item]\r\nlore=<<<\\\r\nx\r\n", "F:2: "},
+                    BadIni{"[a]\r\nd=<<<\\T\r\n\\q\r\nT\r\n", "F:3: 转义"},
+                    BadIni{"[a]\r\nd=<<<\\T\r\n\\x41\r\nT\r\n", "F:3: 转义"},
+                    BadIni{"[a]\r\nd=<<<\\T\r\n\\x0\r\nT\r\n", "F:3: 转义"},
+                    BadIni{"[a]\r\nd=<<<\\T\r\n\\x00\r\nT\r\n", "F:3: 转义"},
+                    BadIni{"[item]\r\nid=a\r\n; c\r\nid=b\r\n", "F:4: 键“id”在节 [item] 里重复：第 2 行已有这个键"},
+                    BadIni{"[a]\r\nk=1\r\n[b]\r\n[a]\r\nk=2\r\n", "F:5: 键“k”在节 [a] 里重复：第 2 行"},
+                    BadIni{"top=1\r\ntop=2\r\n", "F:2: 键“top”在节 [] 里重复：第 1 行"},
+                    BadIni{"[s]\r\nk=\xE9t\xC3\xA9\r\n", "F:2: "},
+                    BadIni{"[item]\nid=x\nlore=y\r[]\n", "F:4: 节名是空的"}));
 
 TEST(IniDocument, CommentsStayInTheirPlaces) {
     const std::string text =

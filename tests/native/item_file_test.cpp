@@ -6,6 +6,7 @@
 #include <set>
 
 #include "editor/compose.h"
+#include "editor/control_names.h"
 #include "editor/layout.h"
 #include "tests/native/gbk_codec.h"
 
@@ -156,6 +157,7 @@ TEST(ItemFile, EveryFieldRoundTripsExactlyWithHardTexts) {
         const ItemFileData data = everyField(single, multi);
         const std::string bytes = serializeItemFile(data);
         expectSameFields(parsedOk(bytes), data);
+        EXPECT_TRUE(parseItemFile(bytes, kGbk).warnings.empty()) << "a file the writer wrote never warns";
         // Saving what was opened gives the same bytes.
         EXPECT_EQ(serializeItemFile(parsedOk(bytes)), bytes);
     }
@@ -279,7 +281,8 @@ class ItemFileRefuses : public testing::TestWithParam<BadFile> {};
 TEST_P(ItemFileRefuses, WithAMessageNamingTheProblem) {
     const ParsedItemFile parsed = parseItemFile(GetParam().bytes, kGbk);
     EXPECT_FALSE(parsed.data);
-    EXPECT_NE(parsed.error.find(GetParam().errorPart), std::string::npos) << parsed.error;
+    const std::string message = placeMessage("F", parsed.line, parsed.error);
+    EXPECT_NE(message.find(GetParam().errorPart), std::string::npos) << message;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -292,9 +295,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFile{"Large", std::string(50u * 1024 * 1024, 'a'), "太大（50.0 MB）"},
                     BadFile{"JustAboveTheCap", std::string(kMaxItemFileBytes + 1, 'a'), "16.0 MB"},
                     BadFile{"CutInABlock", "[item]\r\nid=x\r\ndescription=<<<END_OF_TEXT\r\nfirst\r\nsec", "不完整"},
-                    BadFile{"CutInAKey", "[item]\r\nid=x\r\ndispl", "第 3 行"},
+                    BadFile{"CutInAKey", "[item]\r\nid=x\r\ndispl", "F:3: "},
                     BadFile{"NotGbkEither", "[item]\r\nid=\xFF\xFF\r\n", "GBK"},
-                    BadFile{"PlainText", "Just some notes\r\nabout an item\r\n", "第 1 行"},
+                    BadFile{"PlainText", "Just some notes\r\nabout an item\r\n", "F:1: "},
                     BadFile{"OtherIni", "[server]\r\nhost=127.0.0.1\r\n", "不是物品文件"},
                     BadFile{"CheckNotBoolean", "[attributes]\r\ngive=yes\r\n", "attributes.give"},
                     BadFile{"SelectionNotAnItem", "[drop]\r\nmob=Dragon\r\n", "drop.mob"},
@@ -351,17 +354,18 @@ INSTANTIATE_TEST_SUITE_P(
     FilesThatBroke, ItemFileRefuses,
     testing::Values(
         BadFile{"EmptyEndTag", "[item]\r\nid=x\r\nlore=<<<\r\n\r\n[mine]\r\nkeep=1\r\n",
-                "第 3 行的多行值“<<<”后面缺少结束标记"},
+                "F:3: 文件已损坏或不完整：多行值“<<<”后面缺少结束标记"},
         BadFile{"ListEntryWithLineBreak", "[skills]\r\n1=aoe tick 5\r\n2=<<<E\r\nflame\r\ntick\r\nE\r\n",
                 "skills.2 的值含有换行"},
         BadFile{"ListEntryWithEscapedLf", "[skills]\r\n1=<<<\\E\r\na\\x0Ab\r\nE\r\n", "skills.1 的值含有换行"},
         BadFile{"DuplicateKey", "[item]\r\nid=sword\r\ndisplay=a\r\n\r\ndisplay=b\r\n",
-                "第 5 行的键“display”在节 [item] 里重复：第 3 行已有这个键"},
+                "F:5: 文件已损坏或不完整：键“display”在节 [item] 里重复：第 3 行已有这个键"},
         BadFile{"StrayByteBesideChinese", "[item]\r\nid=x\r\ndisplay=冰霜\r\nlore=caf\xE9s\r\n",
-                "第 3 行像 UTF-8 文本，第 4 行却像 GBK"},
+                "F:4: 文件没有 UTF-8 标记，无法确定它的编码：这一行像 GBK（代码页 936） 文本，第 3 行却像 UTF-8"},
         BadFile{"MarkThenGbk", "\xEF\xBB\xBF[item]\r\nid=x\r\ndisplay=" + gbk("传说之剑") + "\r\n",
-                "第 3 行却不是有效的 UTF-8"},
-        BadFile{"Utf8ThenGbkLines", "[item]\r\nid=§6剑\r\ndisplay=" + gbk("传说之剑") + "\r\n", "第 2 行像 UTF-8"}),
+                "F:3: 文件以 UTF-8 标记开头，这一行却不是有效的 UTF-8"},
+        BadFile{"Utf8ThenGbkLines", "[item]\r\nid=§6剑\r\ndisplay=" + gbk("传说之剑") + "\r\n",
+                "F:3: 文件没有 UTF-8 标记，无法确定它的编码：这一行像 GBK（代码页 936） 文本，第 2 行却像 UTF-8"}),
     [](const testing::TestParamInfo<BadFile>& param) { return param.param.name; });
 
 struct GoodFile {
@@ -414,3 +418,151 @@ TEST(ItemFile, ASaveKeepsCommentsAndTheListsPlaceAmongItsKeys) {
               std::string::npos)
         << grown;
 }
+
+// Items whose files come near the size limit in shapes that grow when
+// written (escapes, backslashes, numbered keys): a file of exactly the
+// limit is written and read back as the same item; one byte more is refused
+// by the writer's check and by the reader alike.
+struct NearLimit {
+    std::string name;
+    std::string_view control;
+    std::string unit;  // repeated; CR LF between units in a multi-line box, one list entry each in a list
+};
+
+void PrintTo(const NearLimit& shape, std::ostream* out) { *out << shape.name; }
+
+class ItemFileNearTheLimit : public testing::TestWithParam<NearLimit> {};
+
+TEST_P(ItemFileNearTheLimit, IsWrittenOnlyWhereItIsReadBack) {
+    const NearLimit& shape = GetParam();
+    const auto dataOf = [&](std::size_t units, std::size_t padding) {
+        ItemFileData data = itemFileDataOf(ItemForm{});
+        const std::string control(shape.control);
+        if (itemFileFieldOf(control)->kind == ItemFileKind::List) {
+            data.lists[control].assign(units, shape.unit);
+        } else {
+            std::string& text = data.texts[control];
+            for (std::size_t i = 0; i < units; ++i) text += (isMultiLine(control) && i > 0 ? "\r\n" : "") + shape.unit;
+        }
+        data.texts[std::string(editor::kLoreBox)] = std::string(padding, 'a');
+        return data;
+    };
+    // Units for 90-100 % of the limit (numbered keys grow longer on the way).
+    const std::size_t base = serializeItemFile(dataOf(0, 0)).size();
+    std::size_t units = 10000, below = serializeItemFile(dataOf(units, 0)).size();
+    for (int step = 0; step < 5 && (below >= kMaxItemFileBytes || below < kMaxItemFileBytes * 9 / 10); ++step) {
+        units = static_cast<std::size_t>(static_cast<double>(units) * (kMaxItemFileBytes * 0.97 - base) /
+                                         static_cast<double>(below - base));
+        below = serializeItemFile(dataOf(units, 0)).size();
+    }
+    ASSERT_LT(below, kMaxItemFileBytes);
+    ASSERT_GT(below, kMaxItemFileBytes * 9 / 10);
+
+    const ItemFileData atLimit = dataOf(units, kMaxItemFileBytes - below);
+    const std::string bytes = serializeItemFile(atLimit);
+    ASSERT_EQ(bytes.size(), kMaxItemFileBytes);
+    EXPECT_EQ(itemFileSizeProblem(bytes.size()), "");
+    const ParsedItemFile read = parseItemFile(bytes, kGbk);
+    ASSERT_TRUE(read.data) << read.error;
+    // (compared without printing: a failure would print 16 MB)
+    const std::string control(shape.control), lore(editor::kLoreBox);
+    EXPECT_TRUE(read.data->texts.at(lore) == atLimit.texts.at(lore));
+    if (atLimit.lists.contains(control) && itemFileFieldOf(control)->kind == ItemFileKind::List) {
+        EXPECT_TRUE(read.data->lists.at(control) == atLimit.lists.at(control));
+    } else {
+        EXPECT_TRUE(read.data->texts.at(control) == atLimit.texts.at(control));
+    }
+
+    const std::string over = serializeItemFile(dataOf(units, kMaxItemFileBytes - below + 1));
+    ASSERT_EQ(over.size(), kMaxItemFileBytes + 1);
+    const std::string problem = itemFileSizeProblem(over.size());
+    EXPECT_NE(problem.find("16.0 MB"), std::string::npos) << problem;
+    EXPECT_EQ(parseItemFile(over, kGbk).error, problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ItemFileNearTheLimit,
+                         testing::Values(NearLimit{"DescriptionLinesOfEscapesAndBackslashes", editor::kDescriptionBox,
+                                                   "\x1B\\x\\"},
+                                         NearLimit{"OneCharacterDescriptionLines", editor::kDescriptionBox, "a"},
+                                         NearLimit{"ShortListEntries", editor::kSkillList, "x"},
+                                         NearLimit{"OneLongValueOfEscapes", editor::kDisplayNameBox, "\\\x07"}),
+                         [](const testing::TestParamInfo<NearLimit>& param) { return param.param.name; });
+
+// The same file with CR LF, LF or CR line ends: every problem on the same line.
+struct PlacedProblem {
+    std::string name;
+    std::vector<std::string> lines;
+    std::size_t line;
+};
+
+void PrintTo(const PlacedProblem& c, std::ostream* out) { *out << c.name; }
+
+class ItemFileProblemLine : public testing::TestWithParam<PlacedProblem> {};
+
+TEST_P(ItemFileProblemLine, IsTheSameForEveryLineEnd) {
+    for (std::string_view lineEnd : {"\r\n", "\n", "\r"}) {
+        std::string bytes;
+        for (const std::string& line : GetParam().lines) bytes.append(line).append(lineEnd);
+        const ParsedItemFile parsed = parseItemFile(bytes, kGbk);
+        EXPECT_FALSE(parsed.data);
+        EXPECT_EQ(parsed.line, GetParam().line) << parsed.error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ItemFileProblemLine,
+    testing::Values(PlacedProblem{"BadGbkPairOnLine6",
+                                  {"[item]", "id=" + gbk("剑"), "display=" + gbk("传说"), "lore=x", "hand=y",
+                                   "type=\x81\x30"},
+                                  6},
+                    PlacedProblem{"EscapeByteOnLine4", {"[item]", "id=x", "lore=y", "display=a\x1B[1m"}, 4},
+                    PlacedProblem{"NulOnLine3", {"[item]", "id=x", std::string("lore=\0", 6)}, 3},
+                    PlacedProblem{"NotKeyValueOnLine5", {"[item]", "id=x", "", "; note", "half a key"}, 5},
+                    PlacedProblem{"WrongKindOnLine4", {"[item]", "id=x", "[attributes]", "give=yes"}, 4},
+                    PlacedProblem{"ListEntryWithLineBreakOnLine3", {"[skills]", "1=a", "2=<<<\\E", "x\\x0Ay", "E"}, 3},
+                    PlacedProblem{"StrayByteOnLine4", {"[item]", "id=x", "display=冰霜", "lore=caf\xE9s"}, 4}),
+    [](const testing::TestParamInfo<PlacedProblem>& param) { return param.param.name; });
+
+// What a file holds that the reader does not understand or guesses at:
+// the item opens, with a warning naming the line.
+struct Doubtful {
+    std::string name;
+    std::string bytes;
+    std::vector<std::size_t> lines;  // of the warnings, in order
+    std::string part;                // of the first warning
+};
+
+void PrintTo(const Doubtful& c, std::ostream* out) { *out << c.name; }
+
+class ItemFileWarns : public testing::TestWithParam<Doubtful> {};
+
+TEST_P(ItemFileWarns, NamingTheLineAndStillOpens) {
+    const ParsedItemFile parsed = parseItemFile(GetParam().bytes, kGbk);
+    ASSERT_TRUE(parsed.data) << parsed.error;
+    std::vector<std::size_t> lines;
+    for (const LineNote& warning : parsed.warnings) lines.push_back(warning.line);
+    EXPECT_EQ(lines, GetParam().lines);
+    if (!parsed.warnings.empty()) {
+        EXPECT_NE(parsed.warnings[0].text.find(GetParam().part), std::string::npos) << parsed.warnings[0].text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ItemFileWarns,
+    testing::Values(Doubtful{"TextAfterTheHeader", "[item]\r\nid=x\r\n[attributes] damage=12\r\n", {3}, "damage=12"},
+                    Doubtful{"BracketInsideTheName", "[item]\r\nid=x\r\n[attri]butes]\r\ndamage=12\r\n", {3}, "butes]"},
+                    Doubtful{"KeyDifferingInCase", "[item]\r\nID=x\r\n", {1, 2}, "物品没有 ID"},
+                    Doubtful{
+                        "SectionDifferingInCase", "[file]\r\nformat=1\r\n[Item]\r\nid=x\r\n", {0, 3}, "物品没有 ID"},
+                    Doubtful{"KeyMissingALetter", "[item]\r\nid=x\r\n[attributes]\r\ndamge=5\r\n", {4}, "“damage”"},
+                    Doubtful{"SectionWithALetterMore", "[item]\r\nid=x\r\n[skillss]\r\n1=aoe\r\n", {3}, "[skills]"},
+                    Doubtful{"NoItemSection", "[attributes]\r\ndamage=5\r\n", {0}, "物品没有 ID"},
+                    Doubtful{"GbkThatIsAlsoUtf8", "[item]\r\nid=x\r\ndisplay=" + gbk("猫") + "\r\n", {3}, "è"},
+                    Doubtful{"Utf8ThatIsAlsoGbk", "[item]\r\nid=x\r\ndisplay=Dāo\r\n", {3}, "Dāo"},
+                    Doubtful{"OwnKeysAndSections", "[item]\r\nid=x\r\nmy_note=hello\r\n[mine]\r\nk=v\r\n", {}, ""},
+                    Doubtful{"AnEmptyIdIsAnId", "[item]\r\nid=\r\n", {}, ""},
+                    Doubtful{"DecidedByALineReadOneWayOnly",
+                             "[item]\r\nid=x\r\ndisplay=Dāo\r\nlore=" + gbk("传说之剑") + "\r\n",
+                             {},
+                             ""}),
+    [](const testing::TestParamInfo<Doubtful>& param) { return param.param.name; });

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "tests/win32/window_fixture.h"
-#include "ui/file_dialogs.h"
+#include "ui/files/file_dialogs.h"
 #include "ui/information_box.h"
 
 // A new empty folder under the system's temporary folder, removed with

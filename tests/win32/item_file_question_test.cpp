@@ -8,9 +8,9 @@
 
 #include "tests/win32/item_file_fixture.h"
 #include "tests/win32/modal_watch.h"
+#include "ui/files/item_file_session.h"
+#include "ui/files/item_files.h"
 #include "ui/information_box.h"
-#include "ui/item_file_session.h"
-#include "ui/item_files.h"
 #include "ui/win_text.h"
 
 using namespace ui;

@@ -10,8 +10,8 @@
 #include "tests/win32/item_file_fixture.h"
 #include "tests/win32/modal_watch.h"
 #include "tests/win32/screenshot.h"
-#include "ui/item_file_session.h"
-#include "ui/item_files.h"
+#include "ui/files/item_file_session.h"
+#include "ui/files/item_files.h"
 #include "ui/main_menu.h"
 #include "ui/user_settings.h"
 #include "ui/win_text.h"
@@ -55,10 +55,11 @@ bool contains(const std::string& text, std::string_view part) { return text.find
 
 TEST_F(ItemFileTest, MenuHoldsItsItemsWithTheirKeysAndTheRecentFiles) {
     HMENU empty = ui::buildMainMenu({});
-    EXPECT_EQ(menuTexts(empty), (std::vector<std::wstring>{
-                                    L"新建\tCtrl+N", L"打开…\tCtrl+O", L"保存\tCtrl+S", L"另存为…\tCtrl+Shift+S", L"",
-                                    L"从输出框导入\tCtrl+I", L"", L"（没有最近的文件）", L"", L"恢复上次关闭时的物品",
-                                    L"物品预览\tF2", L"", L"发送到服务器\tF5", L"发送多个物品到服务器…", L"服务器设置…"}));
+    EXPECT_EQ(menuTexts(empty),
+              (std::vector<std::wstring>{L"新建\tCtrl+N", L"打开…\tCtrl+O", L"保存\tCtrl+S", L"另存为…\tCtrl+Shift+S",
+                                         L"", L"从输出框导入\tCtrl+I", L"", L"（没有最近的文件）", L"",
+                                         L"恢复上次关闭时的物品", L"物品预览\tF2", L"", L"发送到服务器\tF5",
+                                         L"发送多个物品到服务器…", L"服务器设置…"}));
     EXPECT_EQ(GetMenuState(empty, 7, MF_BYPOSITION) & MF_GRAYED, static_cast<UINT>(MF_GRAYED));
     DestroyMenu(empty);
     std::vector<std::wstring> recent;
@@ -278,6 +279,29 @@ TEST_F(ItemFileTest, BadFilesSayWhatIsWrongAndLeaveTheFormAlone) {
         EXPECT_EQ(output(), output0);
         EXPECT_EQ(title(), title0);
     }
+}
+
+TEST_F(ItemFileTest, AProblemAtALineIsNamedAsFileColonLine) {
+    const std::wstring path = files_.file(L"cut.ini");
+    writeFileBytes(path, "[item]\nid=x\rhalf a key\n");
+    forgetMessages();
+    EXPECT_FALSE(openItemFile(*window_, path));
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_TRUE(contains(messages()[0], utf8(path) + ":3: ")) << messages()[0];
+}
+
+TEST_F(ItemFileTest, AFileWithDoubtfulLinesOpensAndNamesThem) {
+    const std::wstring path = files_.file(L"doubtful.ini");
+    writeFileBytes(path, "[item]\r\nid=x\r\nDisplay=y\r\n[attributes] damage=3\r\nmaterial=276\r\n");
+    forgetMessages();
+    EXPECT_TRUE(openItemFile(*window_, path));
+    EXPECT_EQ(text("编辑框2"), "x");
+    EXPECT_EQ(text("编辑框8"), "276") << "the item opens where it can";
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_TRUE(contains(messages()[0], utf8(path) + ":3: 节 [item] 的键“Display”")) << messages()[0];
+    EXPECT_TRUE(contains(messages()[0], utf8(path) + ":4: 节 [attributes] 的“]”后面")) << messages()[0];
+    EXPECT_EQ(lastMessageIcon(), MessageIcon::Warning);
+    EXPECT_EQ(window_->itemFiles().path, path);
 }
 
 TEST_F(ItemFileTest, LockedAndHugeFilesAreRefusedBeforeReading) {

@@ -9,7 +9,7 @@
 #include "editor/format_codes.h"
 #include "tests/win32/item_file_fixture.h"
 #include "tests/win32/screenshot.h"
-#include "ui/item_files.h"
+#include "ui/files/item_files.h"
 #include "ui/item_preview.h"
 #include "ui/main_menu.h"
 

@@ -12,8 +12,8 @@
 #include "skin/skin_engine.h"
 #include "tests/win32/modal_watch.h"
 #include "tests/win32/window_fixture.h"
+#include "ui/files/item_files.h"
 #include "ui/information_box.h"
-#include "ui/item_files.h"
 #include "ui/static_controls.h"
 #include "ui/win_text.h"
 

@@ -21,7 +21,7 @@
 #include "tests/win32/modal_watch.h"
 #include "tests/win32/screenshot.h"
 #include "tests/win32/window_fixture.h"
-#include "ui/file_dialogs.h"
+#include "ui/files/file_dialogs.h"
 #include "ui/information_box.h"
 #include "ui/servers/run_result_view.h"
 #include "ui/servers/server_commands.h"
@@ -342,7 +342,7 @@ TEST_F(ServerCommandsTest, SeveralItemFilesGoFileAfterFileToEveryEnabledServerAf
     replaceFilesChooser(previous);
     ASSERT_EQ(recorded.size(), 1u);
     EXPECT_NE(recorded[0].find("以下文件无法读取，已跳过："), std::string::npos) << recorded[0];
-    EXPECT_NE(recorded[0].find("坏.ini”："), std::string::npos) << recorded[0];
+    EXPECT_NE(recorded[0].find("坏.ini:3: "), std::string::npos) << recorded[0];
     EXPECT_EQ(recorded[0].find("剑.ini"), std::string::npos) << recorded[0];
     ASSERT_TRUE(waitForRunEnd());
     const std::vector<std::string> expected = {

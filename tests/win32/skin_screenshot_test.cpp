@@ -5,8 +5,8 @@
 
 #include "tests/win32/screenshot.h"
 #include "tests/win32/window_fixture.h"
+#include "ui/files/item_files.h"
 #include "ui/information_box.h"
-#include "ui/item_files.h"
 
 namespace {
 

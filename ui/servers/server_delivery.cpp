@@ -15,11 +15,11 @@
 #include "editor/item_file.h"
 #include "ui/editor_window.h"
 #include "ui/field_warnings.h"
-#include "ui/file_access.h"
-#include "ui/file_dialogs.h"
+#include "ui/files/file_access.h"
+#include "ui/files/file_dialogs.h"
+#include "ui/files/item_file_session.h"
 #include "ui/form_controls.h"
 #include "ui/information_box.h"
-#include "ui/item_file_session.h"
 #include "ui/servers/run_result_view.h"
 #include "ui/tool_window.h"
 #include "ui/win_text.h"
@@ -237,7 +237,7 @@ void startRun(EditorWindow& window, std::vector<ItemToSend> items) {
 
 // The item file's lines as the output box shows them once it is open, or
 // the problem.
-std::optional<ItemToSend> itemOfFile(const std::wstring& path, std::string& problem) {
+std::optional<ItemToSend> itemOfFile(const std::wstring& path, std::string& problem, std::size_t& line) {
     const FileBytes file = readWholeFile(path, editor::kMaxItemFileBytes);
     if (!file.bytes) {
         problem = file.problem;
@@ -246,6 +246,7 @@ std::optional<ItemToSend> itemOfFile(const std::wstring& path, std::string& prob
     const editor::ParsedItemFile parsed = editor::parseItemFile(*file.bytes, cp936ToUtf8);
     if (!parsed.data) {
         problem = parsed.error;
+        line = parsed.line;
         return std::nullopt;
     }
     ItemToSend item{utf8(PathFindFileNameW(path.c_str())), bridge::rconLines(editor::outputTextOf(*parsed.data))};
@@ -281,8 +282,11 @@ void sendItemFilesToServers(EditorWindow& window) {
     std::string skipped;
     for (const std::wstring& path : paths) {
         std::string problem;
-        if (std::optional<ItemToSend> item = itemOfFile(path, problem)) {
+        std::size_t line = 0;
+        if (std::optional<ItemToSend> item = itemOfFile(path, problem, line)) {
             items.push_back(std::move(*item));
+        } else if (line > 0) {
+            skipped += "\r\n" + editor::placeMessage(utf8(path), line, problem);
         } else {
             skipped += "\r\n“" + utf8(path) + "”：" + problem;
         }

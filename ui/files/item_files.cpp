@@ -1,4 +1,4 @@
-#include "ui/item_files.h"
+#include "ui/files/item_files.h"
 
 #include <shellapi.h>
 #include <shlwapi.h>
@@ -13,9 +13,9 @@
 #include "skin/handle_owners.h"
 #include "skin/window_dpi.h"
 #include "ui/editor_window.h"
-#include "ui/file_access.h"
-#include "ui/file_dialogs.h"
-#include "ui/form_file_data.h"
+#include "ui/files/file_access.h"
+#include "ui/files/file_dialogs.h"
+#include "ui/files/form_file_data.h"
 #include "ui/information_box.h"
 #include "ui/user_settings.h"
 #include "ui/win_text.h"
@@ -33,8 +33,23 @@ constexpr int kTitleMaxWidth = 760;
 
 std::string quoted(const std::wstring& path) { return "“" + utf8(path) + "”"; }
 
-void tellCannotOpen(const std::wstring& path, std::string_view problem) {
-    showWarning("无法打开文件" + quoted(path) + "：" + std::string(problem));
+// A problem at a line is named as compilers name it: "FILE:LINE: text".
+void tellCannotOpen(const std::wstring& path, std::string_view problem, std::size_t line = 0) {
+    if (line == 0) {
+        showWarning("无法打开文件" + quoted(path) + "：" + std::string(problem));
+    } else {
+        showWarning("无法打开文件：\r\n" + editor::placeMessage(utf8(path), line, problem));
+    }
+}
+
+// What an opened file holds that was not understood or only guessed at.
+std::string doubtsMessage(const std::wstring& path, const std::vector<editor::LineNote>& warnings) {
+    std::string message = "文件里有读不懂或只能猜测的内容（能读的部分已经读入）：";
+    for (std::size_t i = 0; i < std::min(warnings.size(), kUnmatchedLinesShown); ++i) {
+        message += "\r\n" + editor::placeMessage(utf8(path), warnings[i].line, warnings[i].text);
+    }
+    if (warnings.size() > kUnmatchedLinesShown) message += "\r\n……";
+    return message;
 }
 
 // The form now shows `path` (empty: no file) as it is on disk.
@@ -47,23 +62,44 @@ void settle(EditorWindow& w, const std::wstring& path, editor::IniDocument docum
     showFileState(w);
 }
 
+// The file written, unless it would be too large to open again: the problem, or "".
+std::string writeItemFile(const std::wstring& path, const editor::ItemFileData& data) {
+    const std::string bytes = editor::serializeItemFile(data);
+    if (std::string problem = editor::itemFileSizeProblem(bytes.size()); !problem.empty()) {
+        return problem + "原来的文件没有改动。";
+    }
+    return writeFileInOneStep(path, bytes);
+}
+
 // The whole file read and parsed, or a message and nothing.
-std::optional<editor::ItemFileData> readItemFile(const std::wstring& path) {
+std::optional<editor::ItemFileData> readItemFile(const std::wstring& path, std::string& doubts) {
     const FileBytes file = readWholeFile(path, editor::kMaxItemFileBytes);
     if (!file.bytes) {
         tellCannotOpen(path, file.problem);
         return std::nullopt;
     }
     editor::ParsedItemFile parsed = editor::parseItemFile(*file.bytes, cp936ToUtf8);
-    if (!parsed.data) tellCannotOpen(path, parsed.error);
+    if (!parsed.data) tellCannotOpen(path, parsed.error, parsed.line);
+    // The item opens where it can; the doubts are told once it is shown.
+    if (parsed.data && !parsed.warnings.empty()) doubts = doubtsMessage(path, parsed.warnings);
     return std::move(parsed.data);
 }
 
-std::string unmatchedMessage(const std::vector<std::string>& lines) {
-    std::string message = "有 " + std::to_string(lines.size()) + " 行没有导入：";
-    const std::size_t shown = std::min(lines.size(), kUnmatchedLinesShown);
-    for (std::size_t i = 0; i < shown; ++i) message += "\r\n" + lines[i];
-    if (lines.size() > shown) message += "\r\n……";
+// The lines not imported, and the readings that may not be what was meant.
+std::string importMessage(const editor::ImportedItem& imported) {
+    std::string message;
+    const auto& lines = imported.unmatched;
+    if (!lines.empty()) {
+        message = "有 " + std::to_string(lines.size()) + " 行没有导入：";
+        const std::size_t shown = std::min(lines.size(), kUnmatchedLinesShown);
+        for (std::size_t i = 0; i < shown; ++i) message += "\r\n" + lines[i];
+        if (lines.size() > shown) message += "\r\n……";
+    }
+    const auto& warnings = imported.warnings;
+    for (std::size_t i = 0; i < std::min(warnings.size(), kUnmatchedLinesShown); ++i) {
+        message += (message.empty() ? "" : "\r\n") + std::string("第 ") + std::to_string(warnings[i].line) + " 行：" +
+                   warnings[i].text;
+    }
     return message + "\r\n在输出框里按一次 Ctrl+X 即可找回导入前的输出。";
 }
 
@@ -78,7 +114,7 @@ void importText(EditorWindow& w, std::string_view commands) {
     const int before = w.history().markStep(w.output().text());
     showFormData(w, editor::itemFileDataOf(imported.form));
     w.history().closeStep(before, w.output().text());
-    if (!imported.unmatched.empty()) showWarning(unmatchedMessage(imported.unmatched));
+    if (!imported.unmatched.empty() || !imported.warnings.empty()) showWarning(importMessage(imported));
 }
 
 bool hasExtension(const std::wstring& path, const wchar_t* extension) {
@@ -195,7 +231,8 @@ void recoverLastClosedItem(EditorWindow& w) {
         return;
     }
     if (!unsavedWorkSettled(w)) return;
-    std::optional<editor::ItemFileData> data = readItemFile(recovery);
+    std::string doubts;  // the program's own file: written by it, nothing to doubt
+    std::optional<editor::ItemFileData> data = readItemFile(recovery, doubts);
     if (!data) return;
     showFormData(w, *data);
     const std::wstring file = wide(data->document.value(kRecoverySection, kRecoveryFileKey).value_or(""));
@@ -221,19 +258,21 @@ void openRecentFile(EditorWindow& w, size_t index) {
 }
 
 bool openItemFile(EditorWindow& w, const std::wstring& path) {
-    std::optional<editor::ItemFileData> data = readItemFile(path);
+    std::string doubts;
+    std::optional<editor::ItemFileData> data = readItemFile(path, doubts);
     if (!data) return false;
     showFormData(w, *data);
     settle(w, path, std::move(data->document));
+    if (!doubts.empty()) showWarning(doubts);
     return true;
 }
 
 bool saveItemFile(EditorWindow& w, const std::wstring& path) {
     editor::ItemFileData data = readFormData(w);
     data.document = w.itemFiles().document;
-    const std::string problem = writeFileInOneStep(path, editor::serializeItemFile(data));
+    const std::string problem = writeItemFile(path, data);
     if (!problem.empty()) {
-        showError("无法保存文件" + quoted(path) + "：" + problem + "原来的文件没有改动。");
+        showError("无法保存文件" + quoted(path) + "：" + problem);
         return false;
     }
     settle(w, path, std::move(data.document));
@@ -253,9 +292,10 @@ void importCommandFile(EditorWindow& w, const std::wstring& path) {
     // Read as the item files are: UTF-8 or code page 936, by the same rule.
     const editor::DecodedText commands = editor::decodeText(*file.bytes, cp936ToUtf8);
     if (!commands.text) {
-        tellCannotOpen(path, commands.error);
+        tellCannotOpen(path, commands.error, commands.line);
         return;
     }
+    if (!commands.warnings.empty()) showWarning(doubtsMessage(path, commands.warnings));
     importText(w, *commands.text);
 }
 
@@ -288,8 +328,7 @@ void keepRecoveryFile(EditorWindow& w) {
     data.document = session.document;
     data.document.setValue(kRecoverySection, kRecoveryFileKey, utf8(session.path));
     const std::wstring recovery = recoveryFilePath(session);
-    std::string problem = ensureUserFolder(session) ? writeFileInOneStep(recovery, editor::serializeItemFile(data))
-                                                    : std::string("无法建立文件夹。");
+    std::string problem = ensureUserFolder(session) ? writeItemFile(recovery, data) : std::string("无法建立文件夹。");
     if (!problem.empty()) showError("无法保存恢复文件" + quoted(recovery) + "：" + problem);
 }
 

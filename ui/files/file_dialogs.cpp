@@ -1,4 +1,4 @@
-#include "ui/file_dialogs.h"
+#include "ui/files/file_dialogs.h"
 
 #include <commdlg.h>
 

@@ -1,4 +1,4 @@
-#include "ui/form_file_data.h"
+#include "ui/files/form_file_data.h"
 
 #include "editor/compose.h"
 #include "editor/effect_powers.h"
