@@ -100,7 +100,10 @@ target_link_libraries(rpgitem PRIVATE bridge_win shlwapi)
 
 add_executable(rpgitem-editor WIN32 ui/main.cpp res/resources.rc)
 target_link_libraries(rpgitem-editor PRIVATE editor_win)
-target_link_options(rpgitem-editor PRIVATE -municode)
+# The programs users download carry no symbols or debugging sections (the
+# static runtime libraries bring almost a megabyte of them).
+target_link_options(rpgitem-editor PRIVATE -municode -s)
+target_link_options(rpgitem PRIVATE -s)
 
 # In-process tests of the real window, with the program's resources.
 add_executable(window_tests
