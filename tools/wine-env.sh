@@ -90,6 +90,9 @@ write_prefix_registry() {
       "楷体" "AR PL UKai CN" "KaiTi" "AR PL UKai CN" \
       "华文行楷" "AR PL UKai CN" "STXingkai" "AR PL UKai CN"
     printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Managed"="N"\r\n'
+    # A program that crashes gets its backtrace written out, and no dialog
+    # that would hold the test run until its time limit.
+    printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]\r\n"ShowCrashDialog"=dword:00000000\r\n'
     if [ -n "${RPGITEM_DPI:-}" ]; then
       printf '\r\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"LogPixels"=dword:%08x\r\n' "$RPGITEM_DPI"
     fi
