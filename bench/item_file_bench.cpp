@@ -7,8 +7,14 @@
 // shapes that cost most per byte (many short list entries, many
 // one-character description lines, one long value, many unknown keys):
 // opening, composing and checking each, in seconds and in peak heap
-// beyond the file and the composed output.
+// beyond the file and the composed output; then the command-line tool's
+// check and compose of the same files, as processes, in seconds and in peak
+// resident memory.
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +23,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <new>
 
@@ -266,13 +274,13 @@ void measureHardShapes() {
             const editor::ParsedItemFile parsed = editor::parseItemFile(file, nullptr);
             composed = editor::outputTextOf(*parsed.data);
         });
-        // What check does beyond composing: the output's lines one by one.
+        // What check does beyond composing: the output's lines one by one,
+        // where they stand.
         const Cost check = measure([&] {
             const editor::ParsedItemFile parsed = editor::parseItemFile(file, nullptr);
             std::size_t longest = 0;
-            for (const std::string& line : editor::splitLines(editor::outputTextOf(*parsed.data))) {
-                longest = std::max(longest, line.size());
-            }
+            editor::forEachLine(editor::outputTextOf(*parsed.data),
+                                [&](std::string_view line) { longest = std::max(longest, line.size()); });
             benchmark::DoNotOptimize(longest);
         });
         const auto ratio = [&](const Cost& c, std::size_t output) {
@@ -280,8 +288,69 @@ void measureHardShapes() {
         };
         std::printf("%-24s open %5.2f s %5.1f x   compose %5.2f s %5.1f x   check %5.2f s %5.1f x\n",
                     kHardShapeNames[shape], open.seconds, ratio(open, 0), compose.seconds,
-                    ratio(compose, composed.size()), check.seconds, ratio(check, 2 * composed.size()));
+                    ratio(compose, composed.size()), check.seconds, ratio(check, composed.size()));
     }
+}
+
+struct ProcessCost {
+    double seconds = 0;
+    std::size_t peakResident = 0;  // bytes
+    int status = -1;
+};
+
+// Runs the tool with its output thrown away; its time and peak resident set.
+ProcessCost runTool(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    std::string tool = RPGITEM_TOOL;
+    argv.push_back(tool.data());
+    std::vector<std::string> copies = args;
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    ProcessCost cost;
+    struct rusage usage {};
+    int status = 0;
+    wait4(child, &status, 0, &usage);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    cost.seconds = took.count();
+    cost.peakResident = static_cast<std::size_t>(usage.ru_maxrss) * 1024;
+    cost.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return cost;
+}
+
+// The tool's own run, start to end: reading the file, composing, checking
+// and writing, with the program's code and the file's bytes counted in.
+void measureToolOnHardShapes() {
+    std::printf("\nrpgitem on the same files: seconds, and peak resident memory as a multiple of the file's size\n");
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "rpgitem-bench-item-files";
+    std::filesystem::create_directories(folder);
+    const ProcessCost idle = runTool({"--version"});
+    for (int shape = 0; shape < kHardShapeCount; ++shape) {
+        const std::string file = hardFile(shape);
+        const std::filesystem::path path = folder / ("shape" + std::to_string(shape) + ".rpgitem");
+        std::ofstream(path, std::ios::binary).write(file.data(), static_cast<std::streamsize>(file.size()));
+        const std::size_t composedSize = editor::outputTextOf(*editor::parseItemFile(file, nullptr).data).size();
+        const ProcessCost check = runTool({"check", path.string()});
+        const ProcessCost compose = runTool({"compose", "--crlf", path.string()});
+        const auto ratio = [&](const ProcessCost& c, std::size_t output) {
+            const std::size_t beyond = c.peakResident - std::min(c.peakResident, idle.peakResident + output);
+            return static_cast<double>(beyond) / static_cast<double>(file.size());
+        };
+        std::printf("%-24s check %5.2f s %5.1f x (exit %d)   compose %5.2f s %5.1f x (exit %d)\n",
+                    kHardShapeNames[shape], check.seconds, ratio(check, composedSize), check.status, compose.seconds,
+                    ratio(compose, composedSize), compose.status);
+        std::filesystem::remove(path);
+    }
+    std::printf("(beyond the idle tool's %.1f MB and the composed output)\n",
+                static_cast<double>(idle.peakResident) / (1024.0 * 1024.0));
 }
 
 }  // namespace
@@ -290,6 +359,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (argc > 1 && std::string_view(argv[1]) == "--hard-shapes") {
         measureHardShapes();
+        measureToolOnHardShapes();
         return 0;
     }
     RatioReporter reporter;

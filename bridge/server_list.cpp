@@ -105,8 +105,8 @@ ServerEntry readEntry(const editor::IniDocument::Section& section, const Passwor
     ServerEntry entry;
     entry.name = section.name;
     const auto value = [&](std::string_view key) -> std::optional<std::string_view> {
-        for (const editor::IniDocument::Entry& e : section.entries) {
-            if (e.key == key) return std::string_view(e.value);
+        for (const editor::IniDocument::Entry e : section.entries) {
+            if (e.key == key) return e.value;
         }
         return std::nullopt;
     };
@@ -183,7 +183,7 @@ ServerEntry readEntry(const editor::IniDocument::Section& section, const Passwor
 ServerListRead readServerList(std::string_view utf8Text, const PasswordProtector& protector,
                               const EnvironmentLookup& environment) {
     ServerListRead read;
-    editor::IniDocument::Parsed parsed = editor::IniDocument::parse(utf8Text);
+    editor::IniDocument::Parsed parsed = editor::IniDocument::parse(std::string(utf8Text));
     if (!parsed.document) {
         const std::string error = withoutPasswords(utf8Text, parsed.error);
         read.fileError = "服务器列表文件无法读取：" +
@@ -202,7 +202,7 @@ ServerListRead readServerList(std::string_view utf8Text, const PasswordProtector
 
 std::optional<std::string> writeServerList(const std::vector<ServerEntry>& servers, const PasswordProtector& protector,
                                            std::string_view previousText) {
-    editor::IniDocument::Parsed parsed = editor::IniDocument::parse(previousText);
+    editor::IniDocument::Parsed parsed = editor::IniDocument::parse(std::string(previousText));
     if (!parsed.document) return std::nullopt;
     editor::IniDocument& document = *parsed.document;
 

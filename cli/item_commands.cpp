@@ -12,9 +12,9 @@
 namespace rpgitem {
 namespace {
 
-// The lines of a text read from a file: LF or CR LF ends a line.
-std::vector<std::string> fileLines(std::string_view text) {
-    std::vector<std::string> lines;
+// The lines of a text read from a file, as views of it: LF or CR LF ends a line.
+std::vector<std::string_view> fileLines(std::string_view text) {
+    std::vector<std::string_view> lines;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
@@ -28,7 +28,8 @@ std::vector<std::string> fileLines(std::string_view text) {
 
 // The number (from 1) of each unmatched line among `lines`, in order: the
 // import lists them in the order they stood.
-std::vector<std::size_t> lineNumbers(const std::vector<std::string>& lines, const std::vector<std::string>& unmatched) {
+std::vector<std::size_t> lineNumbers(const std::vector<std::string_view>& lines,
+                                     const std::vector<std::string>& unmatched) {
     std::vector<std::size_t> numbers;
     std::size_t next = 0;
     for (const std::string& wanted : unmatched) {
@@ -40,29 +41,32 @@ std::vector<std::size_t> lineNumbers(const std::vector<std::string>& lines, cons
     return numbers;
 }
 
-// Problems of one item's output lines; the number of problems.
+// Problems of one item's output lines; the number of problems. The lines
+// are read where they stand in the composed text, never copied.
 std::size_t checkLines(const std::string& path, const editor::ItemFileData& data) {
     std::size_t problems = 0;
     const std::string text = editor::outputTextOf(data);
-    const std::vector<std::string> lines = editor::splitLines(text);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
+    std::size_t number = 0;
+    editor::forEachLine(text, [&](std::string_view line) {
+        ++number;
         if (const std::size_t length = bridge::chatLength(line); length > bridge::kChatLimit) {
-            reportProblem(lineLabel(path, i + 1), "输出第 " + std::to_string(i + 1) + " 行有 " +
-                                                      std::to_string(length) +
-                                                      " 个字符，超过游戏聊天框的 100 个字符（输出到客户端会被截断）");
+            reportProblem(lineLabel(path, number), "输出第 " + std::to_string(number) + " 行有 " +
+                                                       std::to_string(length) +
+                                                       " 个字符，超过游戏聊天框的 100 个字符（输出到客户端会被截断）");
             ++problems;
         }
-        const std::string_view body = line.starts_with('/') ? std::string_view(line).substr(1) : std::string_view(line);
+        const std::string_view body = line.starts_with('/') ? line.substr(1) : line;
         if (body.size() > bridge::kMaxCommandBody) {
-            reportProblem(lineLabel(path, i + 1), "输出第 " + std::to_string(i + 1) + " 行编码后有 " +
-                                                      std::to_string(body.size()) +
-                                                      " 字节，超过 RCON 的上限 1446 字节（无法发送到服务器）");
+            reportProblem(lineLabel(path, number), "输出第 " + std::to_string(number) + " 行编码后有 " +
+                                                       std::to_string(body.size()) +
+                                                       " 字节，超过 RCON 的上限 1446 字节（无法发送到服务器）");
             ++problems;
         }
-    }
+    });
     if (data.handEditedOutput) {
         const editor::ImportedItem imported = editor::importCommands(*data.handEditedOutput);
+        std::vector<std::string_view> lines;
+        if (!imported.unmatched.empty()) editor::forEachLine(text, [&](std::string_view line) { lines.push_back(line); });
         const std::vector<std::size_t> numbers = lineNumbers(lines, imported.unmatched);
         for (std::size_t i = 0; i < imported.unmatched.size(); ++i) {
             reportProblem(lineLabel(path, numbers[i]), "手工修改的输出第 " + std::to_string(numbers[i]) +
@@ -71,6 +75,21 @@ std::size_t checkLines(const std::string& path, const editor::ItemFileData& data
         }
     }
     return problems;
+}
+
+// Writes a text's lines, each ended by `lineEnd`, a piece at a time.
+void writeLines(std::string_view text, std::string_view lineEnd) {
+    constexpr std::size_t kPiece = 64 * 1024;
+    std::string piece;
+    piece.reserve(kPiece + 256);
+    editor::forEachLine(text, [&](std::string_view line) {
+        piece.append(line).append(lineEnd);
+        if (piece.size() >= kPiece) {
+            writeOut(piece);
+            piece.clear();
+        }
+    });
+    writeOut(piece);
 }
 
 }  // namespace
@@ -89,9 +108,7 @@ int composeCommand(const std::vector<std::string>& args) {
         }
         const std::string text =
             parsed.has("--form") ? editor::composeText(editor::itemFormOf(*data)) : editor::outputTextOf(*data);
-        std::string out;
-        for (const std::string& line : editor::splitLines(text)) out.append(line).append(lineEnd);
-        writeOut(out);
+        writeLines(text, lineEnd);
     }
     return status;
 }

@@ -1,67 +1,98 @@
 #include "editor/compose.h"
 
+#include <initializer_list>
+
 #include "editor/text.h"
 
 namespace editor {
 
 namespace {
 
-void addIfSet(CommandList& out, std::string_view word, const std::string& value) {
-    if (!value.empty()) out.push_back(std::string(word) + value);
+// Calls `emit` with the pieces of every sub-command, in command order; a
+// sub-command is its pieces joined. Both the list of commands and the text
+// are made from this one walk.
+template <typename Emit>
+void forEachSubCommand(const ItemForm& f, const PowerLists& lists, Emit&& emit) {
+    if (f.id.empty()) return;
+    using Pieces = std::initializer_list<std::string_view>;
+    const auto ifSet = [&](std::string_view word, const std::string& value) {
+        if (!value.empty()) emit(Pieces{word, value});
+    };
+    const auto powers = [&](std::span<const std::string> list) {
+        for (const std::string& power : list) emit(Pieces{"power ", power});
+    };
+    emit(Pieces{"remove"});
+    emit(Pieces{"create"});
+    ifSet("display ", f.displayName);
+    ifSet("hand ", f.hand);
+    ifSet("type ", f.itemType);
+    ifSet("lore ", f.lore);
+    ifSet("disappear  ", f.disappear);  // the plug-in's word takes two blanks
+    ifSet("costexp ", f.costExp);
+    ifSet("costmoney ", f.costMoney);
+    ifSet("level ", f.level);
+    ifSet("repairprice ", f.repairPrice);
+    if (!f.permission.empty()) emit(Pieces{"permission ", f.permission, " true"});
+    forEachLine(f.description, [&](std::string_view piece) { emit(Pieces{"description desc add ", piece}); });
+    if (!f.materialId.empty()) emit(Pieces{"item ", f.materialId, " ", f.dataValue});
+    ifSet("damage ", f.damage);
+    ifSet("armour ", f.armour);
+    ifSet("durability ", f.durability);
+    if (f.showDurabilityBar) emit(Pieces{"durability togglebar"});
+    if (f.infiniteDurability) emit(Pieces{"durability infinite"});
+    if (f.customRecipe) emit(Pieces{"recipe 1"});
+    if (f.removeRecipe) emit(Pieces{"removerecipe"});
+    if (f.keepEnchant == 0) emit(Pieces{"keep enchant true"});
+    if (f.keepEnchant == 1) emit(Pieces{"keep enchant false"});
+    powers(lists.skills);
+    powers(lists.potions);
+    if (f.dropSelection != -1 && !f.dropChance.empty()) {
+        emit(Pieces{"drop ", textBetween(f.dropItemText, "(", ")"), " ", f.dropChance});
+    }
+    powers(lists.consumes);
+    if (f.giveItem) emit(Pieces{"give"});
 }
 
-void addPowers(CommandList& out, const std::vector<std::string>& powers) {
-    for (const auto& power : powers) out.push_back("power " + power);
-}
+constexpr std::string_view kCommandWord = "/rpgitem ";
 
 }  // namespace
 
-CommandList composeCommands(const ItemForm& f) {
+PowerLists powerListsOf(const ItemForm& form) { return {form.skillPowers, form.potionPowers, form.consumePowers}; }
+
+CommandList composeCommands(const ItemForm& form) {
     CommandList out;
-    if (f.id.empty()) return out;
-    out.emplace_back("remove");
-    out.emplace_back("create");
-    addIfSet(out, "display ", f.displayName);
-    addIfSet(out, "hand ", f.hand);
-    addIfSet(out, "type ", f.itemType);
-    addIfSet(out, "lore ", f.lore);
-    addIfSet(out, "disappear  ", f.disappear);  // the plug-in's word takes two blanks
-    addIfSet(out, "costexp ", f.costExp);
-    addIfSet(out, "costmoney ", f.costMoney);
-    addIfSet(out, "level ", f.level);
-    addIfSet(out, "repairprice ", f.repairPrice);
-    if (!f.permission.empty()) out.push_back("permission " + f.permission + " true");
-    for (const auto& piece : splitLines(f.description)) out.push_back("description desc add " + piece);
-    if (!f.materialId.empty()) out.push_back("item " + f.materialId + " " + f.dataValue);
-    addIfSet(out, "damage ", f.damage);
-    addIfSet(out, "armour ", f.armour);
-    addIfSet(out, "durability ", f.durability);
-    if (f.showDurabilityBar) out.emplace_back("durability togglebar");
-    if (f.infiniteDurability) out.emplace_back("durability infinite");
-    if (f.customRecipe) out.emplace_back("recipe 1");
-    if (f.removeRecipe) out.emplace_back("removerecipe");
-    if (f.keepEnchant == 0) out.emplace_back("keep enchant true");
-    if (f.keepEnchant == 1) out.emplace_back("keep enchant false");
-    addPowers(out, f.skillPowers);
-    addPowers(out, f.potionPowers);
-    if (f.dropSelection != -1 && !f.dropChance.empty()) {
-        out.push_back("drop " + textBetween(f.dropItemText, "(", ")") + " " + f.dropChance);
-    }
-    addPowers(out, f.consumePowers);
-    if (f.giveItem) out.emplace_back("give");
+    forEachSubCommand(form, powerListsOf(form), [&](std::initializer_list<std::string_view> pieces) {
+        std::string& command = out.emplace_back();
+        for (std::string_view piece : pieces) command.append(piece);
+    });
     return out;
 }
 
 std::string commandLine(std::string_view id, std::string_view subCommand) {
     std::string line;
-    line.reserve(9 + id.size() + 1 + subCommand.size() + 2);
-    line.append("/rpgitem ").append(id).append(" ").append(subCommand).append(kLineBreak);
+    line.reserve(kCommandWord.size() + id.size() + 1 + subCommand.size() + kLineBreak.size());
+    line.append(kCommandWord).append(id).append(" ").append(subCommand).append(kLineBreak);
     return line;
 }
 
-std::string composeText(const ItemForm& form) {
+std::string composeText(const ItemForm& form) { return composeText(form, powerListsOf(form)); }
+
+std::string composeText(const ItemForm& form, const PowerLists& lists) {
+    // Measured first: a text grown by doubling would hold up to three times
+    // its size at once.
+    const std::size_t perLine = kCommandWord.size() + form.id.size() + 1 + kLineBreak.size();
+    std::size_t size = 0;
+    forEachSubCommand(form, lists, [&](std::initializer_list<std::string_view> pieces) {
+        size += perLine;
+        for (std::string_view piece : pieces) size += piece.size();
+    });
     std::string text;
-    for (const std::string& subCommand : composeCommands(form)) text += commandLine(form.id, subCommand);
+    text.reserve(size);
+    forEachSubCommand(form, lists, [&](std::initializer_list<std::string_view> pieces) {
+        text.append(kCommandWord).append(form.id).append(" ");
+        for (std::string_view piece : pieces) text.append(piece);
+        text.append(kLineBreak);
+    });
     return text;
 }
 

@@ -1,12 +1,21 @@
 // Turns the item form into the plug-in's sub-commands, in command order.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "editor/item_form.h"
 
 namespace editor {
+
+// The three power lists the composer reads: the form's own, or lists kept
+// elsewhere (an opened file's), so that a big item is not copied to be
+// composed.
+struct PowerLists {
+    std::span<const std::string> skills, potions, consumes;
+};
+PowerLists powerListsOf(const ItemForm& form);
 
 // The sub-commands ("create", "display ...") for the form; empty when the id
 // is empty. Pure: every field is copied verbatim.
@@ -15,7 +24,10 @@ CommandList composeCommands(const ItemForm& form);
 // One line of the output box: "/rpgitem " + id + " " + sub-command + CR LF.
 std::string commandLine(std::string_view id, std::string_view subCommand);
 
-// The output box's text for the form: its command lines, each by commandLine.
+// The output box's text for the form: its command lines, each by
+// commandLine, in one allocation of the text's exact size. The second form
+// reads the power lists from `lists` and ignores the form's own.
 std::string composeText(const ItemForm& form);
+std::string composeText(const ItemForm& form, const PowerLists& lists);
 
 }  // namespace editor

@@ -31,6 +31,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -43,24 +44,87 @@
 namespace editor {
 
 class IniDocument {
-public:
-    struct Entry {
-        std::string key;
-        std::string value;
-        std::string comment;  // the lines above the key, as read, CR LF between ("" for none)
+    // Where a key's, value's or comment's bytes are: in the text the
+    // document was read from, or (kMade set in `at`) in the text it made
+    // since. Offsets, not pointers, so that a copy of the document is whole.
+    struct Span {
+        std::uint32_t at = 0, size = 0;
     };
-    struct Section {
-        std::string name;  // "" for keys above the first section header
-        std::vector<Entry> entries;
-        std::string comment;  // the comment lines above the header
+    struct Stored {
+        Span key, value, comment;
+        std::uint32_t line = 0;
     };
 
-    // Parses UTF-8 text (a byte-order mark is skipped). On failure `error`
+public:
+    // One key of a section: views into the document, valid until it changes.
+    struct Entry {
+        std::string_view key;
+        std::string_view value;
+        std::string_view comment;  // the lines above the key, as read, CR LF between ("" for none)
+        std::size_t line = 0;      // where the key stood in the text read (from 1); 0 for a key set since
+    };
+
+    // A section's keys in order, read as Entry: 28 bytes a key beside the
+    // text, so that a file of millions of short keys stays a few times its
+    // size in memory.
+    class Entries {
+    public:
+        class iterator {
+        public:
+            using value_type = Entry;
+            using difference_type = std::ptrdiff_t;
+            iterator() = default;
+            Entry operator*() const { return owner_->entryOf(*at_); }
+            iterator& operator++() {
+                ++at_;
+                return *this;
+            }
+            iterator operator++(int) {
+                iterator was = *this;
+                ++at_;
+                return was;
+            }
+            bool operator==(const iterator& other) const { return at_ == other.at_; }
+
+        private:
+            friend class Entries;
+            iterator(const IniDocument* owner, std::vector<Stored>::const_iterator at) : owner_(owner), at_(at) {}
+            const IniDocument* owner_ = nullptr;
+            std::vector<Stored>::const_iterator at_;
+        };
+        iterator begin() const { return {owner_, stored_.begin()}; }
+        iterator end() const { return {owner_, stored_.end()}; }
+        std::size_t size() const { return stored_.size(); }
+        bool empty() const { return stored_.empty(); }
+        Entry operator[](std::size_t index) const { return owner_->entryOf(stored_[index]); }
+
+    private:
+        friend class IniDocument;
+        const IniDocument* owner_ = nullptr;
+        std::vector<Stored> stored_;
+    };
+
+    struct Section {
+        std::string name;  // "" for keys above the first section header
+        Entries entries;
+        std::string comment;   // the comment lines above the header
+        std::size_t line = 0;  // of its first header in the text read (from 1); 0 for none
+    };
+
+    IniDocument() = default;
+    IniDocument(const IniDocument& other);
+    IniDocument(IniDocument&& other) noexcept;
+    IniDocument& operator=(const IniDocument& other);
+    IniDocument& operator=(IniDocument&& other) noexcept;
+    ~IniDocument() = default;
+
+    // Parses UTF-8 text (a byte-order mark is skipped); the document keeps
+    // the text and reads its keys and values from it. On failure `error`
     // says what is wrong in a sentence (Chinese), `line` where, and
     // `document` is empty. Lines are counted as LineReader ends them (CR LF,
     // LF, CR).
     struct Parsed;
-    static Parsed parse(std::string_view text);
+    static Parsed parse(std::string text);
 
     // The whole file: byte-order mark, CR LF line ends, sections and keys in
     // their order, a blank line between sections, the closing comment last.
@@ -98,8 +162,21 @@ public:
     static bool isValidValue(std::string_view value);
 
 private:
-    Section* findSection(std::string_view name);
+    static constexpr std::uint32_t kMade = 0x80000000u;
 
+    Section* findSection(std::string_view name);
+    Entry entryOf(const Stored& stored) const;
+    std::string_view view(Span span) const;
+    Span spanOfRead(std::string_view piece) const;  // a piece of text_
+    Span made(std::string_view text);               // appended to made_
+    bool fitsMade(std::size_t bytes) const;
+    void dropped(Span span);  // a value no key holds any more
+    void compactIfWasteful();
+    void adopt();  // points every section's entries at this document
+
+    std::string text_;  // what was read
+    std::string made_;  // what was set since, and what reading had to join
+    std::size_t wasted_ = 0;
     std::vector<Section> sections_;
     std::string closingComment_;
 };
@@ -111,10 +188,6 @@ struct IniDocument::Parsed {
     // Lines read but not wholly understood (a header with text after its
     // "]"): the document holds what could be read of them.
     std::vector<LineNote> warnings;
-    // Where each section's first header and each key stood, by the
-    // document's indexes (0 for the nameless section's header).
-    std::vector<std::size_t> headerLines;
-    std::vector<std::vector<std::size_t>> keyLines;
 };
 
 }  // namespace editor

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 
 #include "editor/compose.h"
@@ -137,54 +138,65 @@ std::string selectionText(std::string_view control, int index) {
 // Where the document's sections and keys stood in the file.
 class Places {
 public:
-    Places(const IniDocument& document, const IniDocument::Parsed& parsed) : document_(document), parsed_(parsed) {}
-    std::size_t header(std::size_t section) const { return parsed_.headerLines[section]; }
+    explicit Places(const IniDocument& document) : document_(document) {}
     std::size_t header(std::string_view name) const {
-        const std::size_t at = indexOf(name);
-        return at < parsed_.headerLines.size() ? parsed_.headerLines[at] : 0;
+        const auto* section = document_.section(name);
+        return section ? section->line : 0;
     }
-    std::size_t key(std::size_t section, std::size_t entry) const { return parsed_.keyLines[section][entry]; }
     std::size_t key(std::string_view name, std::string_view key) const {
-        const std::size_t at = indexOf(name);
-        if (at >= document_.sections().size()) return 0;
-        const auto& entries = document_.sections()[at].entries;
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (entries[i].key == key) return parsed_.keyLines[at][i];
+        const auto* section = document_.section(name);
+        if (!section) return 0;
+        for (const IniDocument::Entry entry : section->entries) {
+            if (entry.key == key) return entry.line;
         }
         return 0;
     }
 
 private:
-    std::size_t indexOf(std::string_view name) const {
-        const auto& sections = document_.sections();
-        return static_cast<std::size_t>(
-            std::find_if(sections.begin(), sections.end(), [&](const auto& s) { return s.name == name; }) -
-            sections.begin());
-    }
     const IniDocument& document_;
-    const IniDocument::Parsed& parsed_;
 };
 
 // The list's entries in number order; a message when one holds a line break.
-LineNote readList(const ItemFileField& field, const IniDocument::Section& section, const Places& places,
-                  std::vector<std::string>& items) {
-    std::vector<const IniDocument::Entry*> numbered;
-    for (const auto& entry : section.entries) {
-        if (isListKey(entry.key)) numbered.push_back(&entry);
+LineNote readList(const ItemFileField& field, const IniDocument::Section& section, std::vector<std::string>& items) {
+    const auto& entries = section.entries;
+    // Files the editor wrote are in order already: then no index is built.
+    std::size_t count = 0;
+    bool sorted = true;
+    std::string_view last;
+    for (const IniDocument::Entry entry : entries) {
+        if (!isListKey(entry.key)) continue;
+        sorted = sorted && (count == 0 || !listKeyLess(entry.key, last));
+        last = entry.key;
+        ++count;
     }
-    const auto byNumber = [](const auto* a, const auto* b) { return listKeyLess(a->key, b->key); };
-    // Files the editor wrote are in order already.
-    if (!std::is_sorted(numbered.begin(), numbered.end(), byNumber)) {
-        std::stable_sort(numbered.begin(), numbered.end(), byNumber);
-    }
-    items.reserve(numbered.size());
-    for (const auto* entry : numbered) {
-        // An LF, alone or after CR, would compose into a line of its own.
-        if (entry->value.find('\n') != std::string::npos) {
-            return {places.key(field.section, entry->key),
-                    "键 " + std::string(field.section) + "." + entry->key + " 的值含有换行，但列表的一项只能有一行。"};
+    std::vector<std::uint32_t> order;
+    if (!sorted) {
+        order.reserve(count);
+        for (std::uint32_t i = 0; i < entries.size(); ++i) {
+            if (isListKey(entries[i].key)) order.push_back(i);
         }
-        items.push_back(entry->value);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::uint32_t a, std::uint32_t b) { return listKeyLess(entries[a].key, entries[b].key); });
+    }
+    items.reserve(count);
+    const auto take = [&](const IniDocument::Entry& entry) {
+        // An LF, alone or after CR, would compose into a line of its own.
+        if (entry.value.find('\n') != std::string_view::npos) {
+            return LineNote{entry.line, "键 " + std::string(field.section) + "." + std::string(entry.key) +
+                                            " 的值含有换行，但列表的一项只能有一行。"};
+        }
+        items.emplace_back(entry.value);
+        return LineNote{};
+    };
+    if (sorted) {
+        for (const IniDocument::Entry entry : entries) {
+            if (!isListKey(entry.key)) continue;
+            if (LineNote problem = take(entry); !problem.text.empty()) return problem;
+        }
+        return {};
+    }
+    for (const std::uint32_t i : order) {
+        if (LineNote problem = take(entries[i]); !problem.text.empty()) return problem;
     }
     return {};
 }
@@ -194,7 +206,7 @@ LineNote readField(const ItemFileField& field, const IniDocument& document, cons
     const std::string control(field.control);
     if (field.kind == List) {
         const auto* section = document.section(field.section);
-        return section ? readList(field, *section, places, data.lists[control]) : LineNote{};
+        return section ? readList(field, *section, data.lists[control]) : LineNote{};
     }
     const auto value = document.value(field.section, field.key);
     if (!value) return {};
@@ -256,20 +268,19 @@ bool isKnownKey(std::string_view section, std::string_view key) {
 
 // Sections and keys of the file's own that look like a mistyped name of the
 // table's: they are kept, but not read.
-void warnAboutNearNames(const IniDocument& document, const Places& places, std::vector<LineNote>& warnings) {
+void warnAboutNearNames(const IniDocument& document, std::vector<LineNote>& warnings) {
     std::vector<std::string_view> sectionNames{kFileSection, kItemFileOutputSection};
     for (const auto& f : kFields) {
         if (std::find(sectionNames.begin(), sectionNames.end(), f.section) == sectionNames.end()) {
             sectionNames.push_back(f.section);
         }
     }
-    const auto& sections = document.sections();
-    for (std::size_t s = 0; s < sections.size(); ++s) {
-        const std::string& name = sections[s].name;
+    for (const IniDocument::Section& section : document.sections()) {
+        const std::string& name = section.name;
         if (!isKnownSection(name)) {
             for (std::string_view known : sectionNames) {
                 if (!name.empty() && nearlySame(name, known)) {
-                    warnings.push_back({places.header(s), "节 [" + name +
+                    warnings.push_back({section.line, "节 [" + name +
                                                               "] 不是物品文件的节，它的内容不会被读取；是不是 [" +
                                                               std::string(known) + "]？"});
                     break;
@@ -283,12 +294,11 @@ void warnAboutNearNames(const IniDocument& document, const Places& places, std::
         for (const auto& f : kFields) {
             if (f.section == name && f.kind != List) keys.push_back(f.key);
         }
-        for (std::size_t e = 0; e < sections[s].entries.size(); ++e) {
-            const std::string& key = sections[s].entries[e].key;
-            if (isKnownKey(name, key)) continue;
+        for (const IniDocument::Entry entry : section.entries) {
+            if (isKnownKey(name, entry.key)) continue;
             for (std::string_view known : keys) {
-                if (nearlySame(key, known)) {
-                    warnings.push_back({places.key(s, e), "节 [" + name + "] 的键“" + key +
+                if (nearlySame(entry.key, known)) {
+                    warnings.push_back({entry.line, "节 [" + name + "] 的键“" + std::string(entry.key) +
                                                               "”不是物品文件的键，它的值不会被读取；是不是“" +
                                                               std::string(known) + "”？"});
                     break;
@@ -424,11 +434,11 @@ ParsedItemFile parseItemFile(std::string_view bytes, const Cp936ToUtf8& cp936ToU
 
     DecodedText text = decodeText(bytes, cp936ToUtf8);
     if (!text.text) return refused(std::move(text.error), text.line);
-    IniDocument::Parsed ini = IniDocument::parse(*text.text);
+    IniDocument::Parsed ini = IniDocument::parse(std::move(*text.text));
     if (!ini.document) return refused("文件已损坏或不完整：" + ini.error, ini.line);
     const IniDocument& document = *ini.document;
     if (!hasItemSection(document)) return refused("文件里没有物品的任何一节（如 [item]），不是物品文件。");
-    const Places places(document, ini);
+    const Places places(document);
     if (const auto format = document.value(kFileSection, kFormatKey); format && *format != kFormat) {
         return refused("文件的格式版本" + quoted(*format) + "不是本程序能读的版本 " + std::string(kFormat) + "。",
                        places.key(kFileSection, kFormatKey));
@@ -447,7 +457,7 @@ ParsedItemFile parseItemFile(std::string_view bytes, const Cp936ToUtf8& cp936ToU
     }
     parsed.warnings = std::move(text.warnings);
     parsed.warnings.insert(parsed.warnings.end(), ini.warnings.begin(), ini.warnings.end());
-    warnAboutNearNames(document, places, parsed.warnings);
+    warnAboutNearNames(document, parsed.warnings);
     if (!document.value("item", "id")) {
         parsed.warnings.push_back({places.header("item"), "物品没有 ID（节 [item] 里没有键 id），组合不出任何指令。"});
     }
@@ -507,7 +517,10 @@ ItemFileData itemFileDataOf(const ItemForm& form) {
     return data;
 }
 
-ItemForm itemFormOf(const ItemFileData& data) {
+namespace {
+
+// The form's fields but its power lists, which stay where they are.
+ItemForm itemFormWithoutListsOf(const ItemFileData& data) {
     ItemForm form;
     for (const FormBinding& b : kFormBindings) {
         if (auto t = data.texts.find(b.control); b.text && t != data.texts.end()) form.*b.text = t->second;
@@ -515,14 +528,30 @@ ItemForm itemFormOf(const ItemFileData& data) {
         if (auto s = data.selections.find(b.control); b.selection && s != data.selections.end()) {
             form.*b.selection = s->second;
         }
-        if (auto l = data.lists.find(b.control); b.list && l != data.lists.end()) form.*b.list = l->second;
     }
     form.dropItemText = selectionText(kDropMobCombo, form.dropSelection);
     return form;
 }
 
+std::span<const std::string> listOf(const ItemFileData& data, std::string_view control) {
+    const auto found = data.lists.find(control);
+    return found == data.lists.end() ? std::span<const std::string>() : std::span<const std::string>(found->second);
+}
+
+}  // namespace
+
+ItemForm itemFormOf(const ItemFileData& data) {
+    ItemForm form = itemFormWithoutListsOf(data);
+    for (const FormBinding& b : kFormBindings) {
+        if (auto l = data.lists.find(b.control); b.list && l != data.lists.end()) form.*b.list = l->second;
+    }
+    return form;
+}
+
 std::string outputTextOf(const ItemFileData& data) {
-    return data.handEditedOutput ? *data.handEditedOutput : composeText(itemFormOf(data));
+    if (data.handEditedOutput) return *data.handEditedOutput;
+    return composeText(itemFormWithoutListsOf(data),
+                       {listOf(data, kSkillList), listOf(data, kPotionList), listOf(data, kConsumeList)});
 }
 
 }  // namespace editor

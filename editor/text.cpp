@@ -1,5 +1,6 @@
 #include "editor/text.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace editor {
@@ -105,11 +106,7 @@ std::string textBetween(std::string_view s, std::string_view front, std::string_
 
 std::vector<std::string> splitLines(std::string_view s) {
     std::vector<std::string> pieces;
-    std::size_t from = 0;
-    for (std::size_t at; (at = s.find(kLineBreak, from)) != std::string_view::npos; from = at + kLineBreak.size()) {
-        pieces.emplace_back(s.substr(from, at - from));
-    }
-    if (from < s.size()) pieces.emplace_back(s.substr(from));
+    forEachLine(s, [&](std::string_view line) { pieces.emplace_back(line); });
     return pieces;
 }
 
@@ -152,9 +149,7 @@ std::string placeMessage(std::string_view file, std::size_t line, std::string_vi
 }
 
 void sortByLine(std::vector<LineNote>& notes) {
-    for (std::size_t i = 1; i < notes.size(); ++i) {
-        for (std::size_t j = i; j > 0 && notes[j - 1].line > notes[j].line; --j) std::swap(notes[j - 1], notes[j]);
-    }
+    std::stable_sort(notes.begin(), notes.end(), [](const LineNote& a, const LineNote& b) { return a.line < b.line; });
 }
 
 std::size_t lineAt(std::string_view text, std::size_t offset) {

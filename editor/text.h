@@ -35,6 +35,18 @@ std::string textBetween(std::string_view text, std::string_view front, std::stri
 // the empty piece after a final break ("" gives no piece at all).
 std::vector<std::string> splitLines(std::string_view text);
 
+// Calls `each` with every piece splitLines gives, as a view of `text`:
+// nothing is copied, whatever the number of lines.
+template <typename Each>
+void forEachLine(std::string_view text, Each&& each) {
+    constexpr std::string_view kBreak = "\r\n";
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find(kBreak, from)) != std::string_view::npos; from = at + kBreak.size()) {
+        each(text.substr(from, at - from));
+    }
+    if (from < text.size()) each(text.substr(from));
+}
+
 // True when `text` is well-formed UTF-8: shortest forms only, no surrogates,
 // nothing above U+10FFFF.
 bool isValidUtf8(std::string_view text);
@@ -48,7 +60,7 @@ struct LineNote {
     bool operator==(const LineNote&) const = default;
 };
 
-// In line order, notes of one line in the order they came (there are few).
+// In line order, notes of one line in the order they came.
 void sortByLine(std::vector<LineNote>& notes);
 
 // "FILE:LINE: text" as compilers write it, or "FILE: text" for line 0.

@@ -52,7 +52,7 @@ void loadUserSettings(ItemFileSession& session) {
     const editor::IniDocument::Parsed parsed = editor::IniDocument::parse(*file.bytes);
     if (!parsed.document) return;
     if (const editor::IniDocument::Section* recent = parsed.document->section(kRecentSection)) {
-        for (const editor::IniDocument::Entry& entry : recent->entries) {
+        for (const editor::IniDocument::Entry entry : recent->entries) {
             if (session.recentFiles.size() < kMaxRecentFiles && !entry.value.empty()) {
                 session.recentFiles.push_back(wide(entry.value));
             }

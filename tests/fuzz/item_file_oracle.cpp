@@ -53,7 +53,7 @@ std::optional<std::string> latin1(std::string_view bytes) {
 }
 
 void checkDocument(std::string_view input) {
-    const editor::IniDocument::Parsed first = editor::IniDocument::parse(input);
+    const editor::IniDocument::Parsed first = editor::IniDocument::parse(std::string(input));
     if (!first.document) {
         if (first.error.empty()) broken("a refused document without a message", input);
         return;

@@ -7,7 +7,7 @@ using namespace editor;
 namespace {
 
 IniDocument parsed(std::string_view text) {
-    IniDocument::Parsed result = IniDocument::parse(text);
+    IniDocument::Parsed result = IniDocument::parse(std::string(text));
     EXPECT_TRUE(result.document) << result.error;
     return result.document.value_or(IniDocument{});
 }
@@ -18,7 +18,7 @@ std::string keysOf(const IniDocument& document) {
     std::string out;
     for (const auto& section : document.sections()) {
         out += "[" + section.name + "]";
-        for (const auto& entry : section.entries) out += entry.key + ",";
+        for (const auto entry : section.entries) out.append(entry.key).append(",");
     }
     return out;
 }
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, IniParseError,
 
 TEST(IniDocument, EmptyAndBlankTextsAreEmptyDocuments) {
     for (std::string_view text : {"", "\xEF\xBB\xBF", "\r\n\r\n  \r\n", "; only a comment\r\n"}) {
-        const IniDocument::Parsed result = IniDocument::parse(text);
+        const IniDocument::Parsed result = IniDocument::parse(std::string(text));
         ASSERT_TRUE(result.document) << result.error;
         EXPECT_TRUE(result.document->sections().empty());
     }
