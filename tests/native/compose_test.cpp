@@ -206,3 +206,30 @@ TEST(CommandLine, PrefixIdAndBreak) {
     EXPECT_EQ(commandLine("sword", "give"), "/rpgitem sword give\r\n");
     EXPECT_EQ(commandLine("剑", "disappear  5"), "/rpgitem 剑 disappear  5\r\n");
 }
+
+// The output box's text is the command list's lines, whatever holds the
+// power lists; an empty id gives no text.
+TEST(ComposeText, IsTheCommandsLinesWithTheListsFromWhereverTheyAre) {
+    ItemForm full = formWithId("霜 之刃");
+    full.displayName = "&6神剑";
+    full.permission = "rpg.sword";
+    full.description = "第一行\r\n\r\n第三行\r\n";
+    full.materialId = "276";
+    full.skillPowers = {"s2", "s1"};
+    full.potionPowers = {"p1"};
+    full.consumePowers = {"c1"};
+    full.dropSelection = 1;
+    full.dropItemText = "蝙蝠(Bat)";
+    full.dropChance = "5";
+    for (const ItemForm& form : {full, formWithId(), formWithId("")}) {
+        std::string expected;
+        for (const std::string& sub : composeCommands(form)) expected += commandLine(form.id, sub);
+        EXPECT_EQ(composeText(form), expected);
+        ItemForm withoutLists = form;
+        withoutLists.skillPowers = {"ignored"};
+        withoutLists.potionPowers.clear();
+        withoutLists.consumePowers.clear();
+        EXPECT_EQ(composeText(withoutLists, powerListsOf(form)), expected);
+    }
+    EXPECT_EQ(composeText(formWithId("")), "");
+}

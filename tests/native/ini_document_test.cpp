@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace editor;
 
 namespace {
@@ -254,4 +256,95 @@ TEST(IniDocument, CommentsStayInTheirPlaces) {
     EXPECT_EQ(back.section("b")->comment, "; before b");
     EXPECT_EQ(back.closingComment(), "; closing words\r\n# two lines");
     EXPECT_EQ(keysOf(back), "[skills]note,1,2,after,3,4,[b]");
+}
+
+// Keys and values are read where they stand in the document's text: a copy
+// or a moved document must read its own, after the first is changed or gone.
+TEST(IniDocument, CopiesAndMovesReadTheirOwnText) {
+    const std::string text = "\xEF\xBB\xBF; c\r\n[s]\r\nk=value one\r\nm=<<<END_OF_TEXT\r\na\r\nb\r\nEND_OF_TEXT\r\n";
+    auto original = std::make_unique<IniDocument>(parsed(text));
+    IniDocument copy = *original;
+    IniDocument assigned;
+    assigned = *original;
+    ASSERT_TRUE(original->setValue("s", "k", "changed"));
+    original.reset();
+    for (const IniDocument* document : {&copy, &assigned}) {
+        EXPECT_EQ(document->value("s", "k"), "value one");
+        EXPECT_EQ(document->value("s", "m"), "a\r\nb");
+        EXPECT_EQ(document->serialize(), text);
+    }
+    IniDocument moved = std::move(copy);
+    IniDocument moveAssigned;
+    moveAssigned = std::move(assigned);
+    for (const IniDocument* document : {&moved, &moveAssigned}) {
+        EXPECT_EQ(document->section("s")->entries[0].value, "value one");
+        EXPECT_EQ(document->serialize(), text);
+    }
+}
+
+// A block of CR LF lines is a piece of the text; one line end of another
+// kind, an escape or a lone CR in the middle makes it a text of its own.
+TEST(IniDocument, BlocksReadTheSameWhateverTheirLineEnds) {
+    const struct {
+        std::string_view text;
+        std::string_view value;
+    } cases[] = {
+        {"[s]\r\nm=<<<T\r\na\r\nb\r\nc\r\nT\r\n", "a\r\nb\r\nc"},
+        {"[s]\r\nm=<<<T\r\na\r\nb\nc\r\nT\r\n", "a\r\nb\r\nc"},
+        {"[s]\r\nm=<<<T\na\r\nb\r\nc\nT\n", "a\r\nb\r\nc"},
+        {"[s]\rm=<<<T\ra\rb\r\rT\r", "a\r\nb\r\n"},
+        {"[s]\r\nm=<<<T\r\n\r\n\r\nT\r\n", "\r\n"},
+        {"[s]\r\nm=<<<T\r\nT\r\nafter=1\r\n", ""},
+        {"[s]\r\nm=<<<\\T\r\na\\x1B\r\n\\\\b\r\nT\r\n", "a\x1B\r\n\\b"},
+        {"[s]\r\nm=<<<T\r\n  a  \r\nT  \r\n", "  a  "},
+    };
+    for (const auto& c : cases) {
+        const IniDocument document = parsed(c.text);
+        EXPECT_EQ(document.value("s", "m"), c.value) << c.text;
+        EXPECT_EQ(reread(document).value("s", "m"), c.value) << c.text;
+    }
+}
+
+// A document kept and changed many times over (the settings, the server
+// list) stays right while the values it no longer holds are let go.
+TEST(IniDocument, ManyChangesKeepEveryValueRight) {
+    IniDocument document = parsed("; top\r\n[a]\r\n; why\r\nkeep=1\r\nchange=0\r\n[list]\r\nnote=n\r\n1=x\r\n2=y\r\n");
+    std::string last;
+    for (int round = 0; round < 300; ++round) {
+        last = std::string(1000 + round, static_cast<char>('a' + round % 26));
+        ASSERT_TRUE(document.setValue("a", "change", last));
+        ASSERT_TRUE(document.setValue("b" + std::to_string(round % 3), "k", std::to_string(round)));
+        ASSERT_TRUE(document.replaceKeysIf("list", [](std::string_view k) { return k != "note"; },
+                                           {{"1", "x" + std::to_string(round)}, {"2", last.substr(0, 700)}}));
+        if (round % 50 == 49) {
+            ASSERT_TRUE(document.removeSection("b0"));
+        }
+    }
+    EXPECT_EQ(document.value("a", "keep"), "1");
+    EXPECT_EQ(document.section("a")->entries[0].comment, "; why");
+    EXPECT_EQ(document.section("a")->comment, "; top");
+    EXPECT_EQ(document.value("a", "change"), last);
+    EXPECT_EQ(document.value("list", "note"), "n");
+    EXPECT_EQ(document.value("list", "1"), "x299");
+    EXPECT_EQ(document.value("list", "2"), last.substr(0, 700));
+    EXPECT_EQ(document.value("b0", "k"), std::nullopt);
+    EXPECT_EQ(document.value("b1", "k"), "298");
+    EXPECT_EQ(document.value("b2", "k"), "299");
+    const IniDocument back = reread(document);
+    EXPECT_EQ(back.serialize(), document.serialize());
+}
+
+TEST(IniDocument, KeysKnowTheLineTheyStoodOn) {
+    const IniDocument document = parsed("top=1\r\n[s]\r\n; c\r\na=1\r\nm=<<<T\nx\ny\nT\rb=2\r\n[t]\r\n[s]\r\nc=3\r\n");
+    const auto* s = document.section("s");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->line, 2u);
+    std::vector<std::size_t> lines;
+    for (const auto entry : s->entries) lines.push_back(entry.line);
+    EXPECT_EQ(lines, (std::vector<std::size_t>{4, 5, 9, 12}));
+    EXPECT_EQ(document.section("")->entries[0].line, 1u);
+    EXPECT_EQ(document.section("t")->line, 10u);
+    IniDocument changed = document;
+    ASSERT_TRUE(changed.setValue("s", "new", "v"));
+    EXPECT_EQ(changed.section("s")->entries[4].line, 0u);
 }

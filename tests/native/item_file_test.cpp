@@ -320,8 +320,14 @@ TEST(ItemFile, FormConvertsToDataAndBack) {
     form.skillPowers = {"aoe tick 5"};
     form.potionPowers = {"potionthrow hit 0 speed"};
     form.consumePowers = {"consume tick"};
-    const ItemForm back = itemFormOf(parsedOk(serializeItemFile(itemFileDataOf(form))));
+    const ItemFileData data = parsedOk(serializeItemFile(itemFileDataOf(form)));
+    const ItemForm back = itemFormOf(data);
     EXPECT_EQ(composeCommands(back), composeCommands(form));
+    // The output composed from the file's own lists is the form's.
+    EXPECT_EQ(outputTextOf(data), composeText(form));
+    ItemFileData edited = data;
+    edited.handEditedOutput = "/rpgitem sword give\r\n";
+    EXPECT_EQ(outputTextOf(edited), "/rpgitem sword give\r\n");
     EXPECT_EQ(back.dropItemText, form.dropItemText);
     EXPECT_EQ(back.giveItem, false);
     EXPECT_EQ(back.description, form.description);
