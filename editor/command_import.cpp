@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "editor/compose.h"
@@ -82,7 +84,7 @@ public:
         if (sub == "keep enchant true") return claimSelection(form_.keepEnchant, 0);
         if (sub == "keep enchant false") return claimSelection(form_.keepEnchant, 1);
         if (sub.starts_with("description desc add ")) {
-            descriptionLines_.emplace_back(sub.substr(21));
+            descriptionLines_.push_back(sub.substr(21));
             return true;
         }
         if (sub.starts_with("permission ")) return readPermission(sub.substr(11));
@@ -100,22 +102,25 @@ public:
     // lists by kind compose the lines as they came.
     bool kindsKeepOrder() const { return kindsSorted() && (!dropAfterPowers_ || *dropAfterPowers_ == consumesAt()); }
 
-    ItemForm finish(bool powersByOrder) {
-        placePowers(powersByOrder);
+    // The form the lines read so far make; the importer stays as it is, so
+    // that both ways of placing the powers can be tried.
+    ItemForm finish(bool powersByOrder) const {
+        ItemForm form = form_;
+        placePowers(form, powersByOrder);
         // The composer writes a durability value before both flags, so an
         // "infinite" ahead of the bar flag was the value of that name.
-        if (infiniteLine_ && barLine_ && infiniteLine_ < barLine_ && form_.durability.empty()) {
-            form_.durability = "infinite";
-            form_.infiniteDurability = false;
+        if (infiniteLine_ && barLine_ && infiniteLine_ < barLine_ && form.durability.empty()) {
+            form.durability = "infinite";
+            form.infiniteDurability = false;
         }
         // splitLines drops the empty piece after a final break, so a last
         // empty line needs that break written out.
         for (std::size_t i = 0; i < descriptionLines_.size(); ++i) {
-            if (i > 0) form_.description += kLineBreak;
-            form_.description += descriptionLines_[i];
+            if (i > 0) form.description += kLineBreak;
+            form.description += descriptionLines_[i];
         }
-        if (!descriptionLines_.empty() && descriptionLines_.back().empty()) form_.description += kLineBreak;
-        return std::move(form_);
+        if (!descriptionLines_.empty() && descriptionLines_.back().empty()) form.description += kLineBreak;
+        return form;
     }
 
 private:
@@ -169,7 +174,7 @@ private:
         for (const PowerKind& kind : kinds()) {
             if (entry.starts_with(kind.prefix) && (!best || kind.prefix.size() > best->prefix.size())) best = &kind;
         }
-        powers_.push_back({std::string(entry), best ? best->list : nullptr});
+        powers_.push_back({entry, best ? best->list : nullptr});
         return true;
     }
 
@@ -178,29 +183,30 @@ private:
     // around the drop line are read so too) and `byOrder` is false; otherwise (a list filled from a file holds any
     // text) the lines are cut into three runs in their order, where most of them meet their kind, the consume run
     // starting after the drop line when there is one.
-    void placePowers(bool byOrder) {
+    void placePowers(ItemForm& form, bool byOrder) const {
         if (!byOrder && kindsSorted()) {
-            for (Power& p : powers_) (form_.*p.list).push_back(std::move(p.entry));
+            for (const Power& p : powers_) (form.*p.list).emplace_back(p.entry);
             return;
         }
         const std::size_t n = powers_.size();
-        std::vector<long long> count[3];  // count[r][t]: powers of rank r among the first t
+        std::vector<std::uint32_t> count[3];  // count[r][t]: powers of rank r among the first t
         for (auto& c : count) c.assign(n + 1, 0);
         for (std::size_t t = 0; t < n; ++t) {
             for (int r = 0; r < 3; ++r) count[r][t + 1] = count[r][t] + (rank(powers_[t]) == r ? 1 : 0);
         }
+        const auto c = [&](int r, std::size_t t) { return static_cast<long long>(count[r][t]); };
         std::size_t bestI = 0, bestJ = n, runI = 0;
         long long bestScore = -1;
         for (std::size_t j = 0; j <= n; ++j) {
             // The best skill run for a potion run ending at j.
-            if (count[0][j] - count[1][j] > count[0][runI] - count[1][runI]) runI = j;
+            if (c(0, j) - c(1, j) > c(0, runI) - c(1, runI)) runI = j;
             if (dropAfterPowers_ && j != *dropAfterPowers_) continue;
-            const long long score = count[0][runI] + (count[1][j] - count[1][runI]) + (count[2][n] - count[2][j]);
+            const long long score = c(0, runI) + (c(1, j) - c(1, runI)) + (c(2, n) - c(2, j));
             if (score >= bestScore) bestScore = score, bestI = runI, bestJ = j;
         }
         for (std::size_t t = 0; t < n; ++t) {
             auto list = kLists[t < bestI ? 0 : t < bestJ ? 1 : 2];
-            (form_.*list).push_back(std::move(powers_[t].entry));
+            (form.*list).emplace_back(powers_[t].entry);
         }
     }
 
@@ -209,8 +215,9 @@ private:
         return all;
     }
 
+    // Views of the text being imported, which outlives the importer.
     struct Power {
-        std::string entry;
+        std::string_view entry;
         std::vector<std::string> ItemForm::*list;  // by its kind; nullptr for none
     };
     static constexpr std::array kLists{&ItemForm::skillPowers, &ItemForm::potionPowers, &ItemForm::consumePowers};
@@ -238,7 +245,7 @@ private:
     std::vector<Power> powers_;
     std::optional<std::size_t> dropAfterPowers_;
     bool kindsKeepOrder_ = true;  // power lines before the drop line
-    std::vector<std::string> descriptionLines_;
+    std::vector<std::string_view> descriptionLines_;
     std::size_t lineNumber_ = 0;
     std::size_t barLine_ = 0;
     std::size_t infiniteLine_ = 0;
@@ -260,15 +267,17 @@ std::vector<std::string_view> linesOf(std::string_view text) {
     return lines;
 }
 
-// The composer's lines for the form, without their line ends.
-std::vector<std::string> composedLines(const ItemForm& form) {
-    std::vector<std::string> lines;
-    for (const std::string& sub : composeCommands(form)) {
-        std::string line = commandLine(form.id, sub);
-        line.resize(line.size() - kLineBreak.size());
-        lines.push_back(std::move(line));
-    }
-    return lines;
+// The composer's text for the form and its lines, without their line ends,
+// as views of it (on the heap, so that moving it keeps them valid).
+struct Composed {
+    std::unique_ptr<const std::string> text;
+    std::vector<std::string_view> lines;
+};
+
+Composed composedLines(const ItemForm& form) {
+    Composed composed{std::make_unique<const std::string>(composeText(form)), {}};
+    forEachLine(*composed.text, [&](std::string_view line) { composed.lines.push_back(line); });
+    return composed;
 }
 
 // The line without its leading blanks.
@@ -364,26 +373,27 @@ Reading readAs(std::string_view id, const std::vector<std::string_view>& lines) 
     }
     // Lists filled from files may hold powers of another list's kind next to
     // the drop line: the lines the composer wrote come back by their order.
-    std::optional<Importer> byOrder;
-    if (!importer.kindsKeepOrder()) byOrder = importer;
+    const bool tryByOrder = !importer.kindsKeepOrder();
     reading.form = importer.finish(false);
     reading.form.id = id;
-    std::vector<std::string> composed = composedLines(reading.form);
-    const auto same = [&] { return std::equal(composed.begin(), composed.end(), placed.begin(), placed.end()); };
-    if (byOrder && !same()) {
-        ItemForm other = byOrder->finish(true);
+    Composed composed = composedLines(reading.form);
+    const auto same = [&](const Composed& c) {
+        return std::equal(c.lines.begin(), c.lines.end(), placed.begin(), placed.end());
+    };
+    if (tryByOrder && !same(composed)) {
+        ItemForm other = importer.finish(true);
         other.id = id;
-        std::vector<std::string> otherLines = composedLines(other);
-        if (std::equal(otherLines.begin(), otherLines.end(), placed.begin(), placed.end())) {
+        Composed otherLines = composedLines(other);
+        if (same(otherLines)) {
             reading.form = std::move(other);
             composed = std::move(otherLines);
         }
     }
     // Every placed line must be among the composition's (in any order, but
     // the description's and the powers' in theirs).
-    std::vector<std::string_view> sorted(composed.begin(), composed.end()), ordered;
+    std::vector<std::string_view> sorted = composed.lines, ordered;
     std::sort(sorted.begin(), sorted.end());
-    for (const std::string& line : composed) {
+    for (const std::string_view line : composed.lines) {
         if (keepsOrder(subCommandOf(line, id).value_or(""))) ordered.push_back(line);
     }
     // Each placed line takes one equal composed line: both sorted, walked once.
