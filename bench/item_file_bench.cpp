@@ -5,7 +5,8 @@
 // same shape at 1 MB: time per byte stays the same when both ways are
 // linear. The ratios are printed at the end. Last, 15 MB files of the
 // shapes that cost most per byte (many short list entries, many
-// one-character description lines, one long value, many unknown keys):
+// one-character description lines, one long value, many unknown keys, a
+// hand-edited output of many lines):
 // opening, composing and checking each, in seconds and in peak heap
 // beyond the file and the composed output; then the command-line tool's
 // check and compose of the same files, as processes, in seconds and in peak
@@ -219,9 +220,9 @@ public:
 };
 
 // 15 MB files of the shapes that cost most per byte.
-enum HardShape { kShortEntries, kOneCharacterLines, kLongValue, kManyUnknownKeys, kHardShapeCount };
+enum HardShape { kShortEntries, kOneCharacterLines, kLongValue, kManyUnknownKeys, kHandEditedOutput, kHardShapeCount };
 const char* const kHardShapeNames[] = {"short list entries", "1-character desc lines", "one long value",
-                                       "unknown keys"};
+                                       "unknown keys", "hand-edited output"};
 constexpr std::size_t kHardFile = 15u << 20;
 
 std::string hardFile(int shape) {
@@ -242,6 +243,11 @@ std::string hardFile(int shape) {
     case kManyUnknownKeys:
         file += "[mine]\r\n";
         for (std::size_t n = 0; file.size() < kHardFile; ++n) file += "k" + std::to_string(n) + "=v\r\n";
+        break;
+    case kHandEditedOutput:  // check imports it back, line by line
+        file += "[output]\r\ntext=<<<END_OF_TEXT\r\n";
+        for (std::size_t n = 0; file.size() < kHardFile; ++n) file += "/rpgitem big power x" + std::to_string(n) + "\r\n";
+        file += "END_OF_TEXT\r\n";
         break;
     }
     return file;
@@ -282,6 +288,10 @@ void measureHardShapes() {
             editor::forEachLine(editor::outputTextOf(*parsed.data),
                                 [&](std::string_view line) { longest = std::max(longest, line.size()); });
             benchmark::DoNotOptimize(longest);
+            // A hand-edited output is imported back, to name the lines that fit no field.
+            if (parsed.data->handEditedOutput) {
+                benchmark::DoNotOptimize(editor::importCommands(*parsed.data->handEditedOutput).unmatched.size());
+            }
         });
         const auto ratio = [&](const Cost& c, std::size_t output) {
             return static_cast<double>(c.peakHeap - std::min(c.peakHeap, output)) / static_cast<double>(file.size());
@@ -332,17 +342,25 @@ void measureToolOnHardShapes() {
     std::printf("\nrpgitem on the same files: seconds, and peak resident memory as a multiple of the file's size\n");
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "rpgitem-bench-item-files";
     std::filesystem::create_directories(folder);
+    malloc_trim(0);
     const ProcessCost idle = runTool({"--version"});
     for (int shape = 0; shape < kHardShapeCount; ++shape) {
-        const std::string file = hardFile(shape);
         const std::filesystem::path path = folder / ("shape" + std::to_string(shape) + ".rpgitem");
-        std::ofstream(path, std::ios::binary).write(file.data(), static_cast<std::streamsize>(file.size()));
-        const std::size_t composedSize = editor::outputTextOf(*editor::parseItemFile(file, nullptr).data).size();
+        std::size_t composedSize = 0, fileSize = 0;
+        {
+            const std::string file = hardFile(shape);
+            std::ofstream(path, std::ios::binary).write(file.data(), static_cast<std::streamsize>(file.size()));
+            composedSize = editor::outputTextOf(*editor::parseItemFile(file, nullptr).data).size();
+            fileSize = file.size();
+        }
+        // A child counts the pages it was forked with in its peak: this
+        // process gives back what it freed first.
+        malloc_trim(0);
         const ProcessCost check = runTool({"check", path.string()});
         const ProcessCost compose = runTool({"compose", "--crlf", path.string()});
         const auto ratio = [&](const ProcessCost& c, std::size_t output) {
             const std::size_t beyond = c.peakResident - std::min(c.peakResident, idle.peakResident + output);
-            return static_cast<double>(beyond) / static_cast<double>(file.size());
+            return static_cast<double>(beyond) / static_cast<double>(fileSize);
         };
         std::printf("%-24s check %5.2f s %5.1f x (exit %d)   compose %5.2f s %5.1f x (exit %d)\n",
                     kHardShapeNames[shape], check.seconds, ratio(check, composedSize), check.status, compose.seconds,
@@ -358,8 +376,8 @@ void measureToolOnHardShapes() {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (argc > 1 && std::string_view(argv[1]) == "--hard-shapes") {
-        measureHardShapes();
         measureToolOnHardShapes();
+        measureHardShapes();
         return 0;
     }
     RatioReporter reporter;

@@ -255,6 +255,7 @@ private:
 
 std::vector<std::string_view> linesOf(std::string_view text) {
     std::vector<std::string_view> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     std::size_t from = 0;
     while (from <= text.size()) {
         std::size_t end = text.find('\n', from);
@@ -359,36 +360,39 @@ struct Reading {
 Reading readAs(std::string_view id, const std::vector<std::string_view>& lines) {
     Reading reading;
     Importer importer;
-    std::vector<std::string_view> placed;
     std::vector<std::size_t> placedAt;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (commandOf(lines[i]).empty()) continue;
         const auto sub = subCommandOf(lines[i], id);
         if (sub && importer.read(*sub)) {
-            placed.push_back(commandOf(lines[i]));
             placedAt.push_back(i);
         } else {
             reading.unmatched.push_back(i);
         }
     }
+    const auto placed = [&](std::size_t k) { return commandOf(lines[placedAt[k]]); };
+    // Whether the form composes the placed lines as they stand, compared
+    // line by line as they are composed.
+    const auto givesBack = [&](const ItemForm& form) {
+        std::size_t k = 0;
+        bool equal = true;
+        forEachComposedLine(form, [&](std::string_view line) {
+            equal = equal && k < placedAt.size() && line == placed(k);
+            ++k;
+        });
+        return equal && k == placedAt.size();
+    };
     // Lists filled from files may hold powers of another list's kind next to
     // the drop line: the lines the composer wrote come back by their order.
     const bool tryByOrder = !importer.kindsKeepOrder();
     reading.form = importer.finish(false);
     reading.form.id = id;
-    Composed composed = composedLines(reading.form);
-    const auto same = [&](const Composed& c) {
-        return std::equal(c.lines.begin(), c.lines.end(), placed.begin(), placed.end());
-    };
-    if (tryByOrder && !same(composed)) {
+    if (tryByOrder && !givesBack(reading.form)) {
         ItemForm other = importer.finish(true);
         other.id = id;
-        Composed otherLines = composedLines(other);
-        if (same(otherLines)) {
-            reading.form = std::move(other);
-            composed = std::move(otherLines);
-        }
+        if (givesBack(other)) reading.form = std::move(other);
     }
+    const Composed composed = composedLines(reading.form);
     // Every placed line must be among the composition's (in any order, but
     // the description's and the powers' in theirs).
     std::vector<std::string_view> sorted = composed.lines, ordered;
@@ -397,24 +401,24 @@ Reading readAs(std::string_view id, const std::vector<std::string_view>& lines) 
         if (keepsOrder(subCommandOf(line, id).value_or(""))) ordered.push_back(line);
     }
     // Each placed line takes one equal composed line: both sorted, walked once.
-    std::vector<std::size_t> byText(placed.size());
-    for (std::size_t k = 0; k < byText.size(); ++k) byText[k] = k;
-    std::sort(byText.begin(), byText.end(), [&](std::size_t a, std::size_t b) { return placed[a] < placed[b]; });
-    std::vector<bool> givenBack(placed.size(), false);
+    std::vector<std::uint32_t> byText(placedAt.size());
+    for (std::uint32_t k = 0; k < byText.size(); ++k) byText[k] = k;
+    std::sort(byText.begin(), byText.end(), [&](std::uint32_t a, std::uint32_t b) { return placed(a) < placed(b); });
+    std::vector<bool> givenBack(placedAt.size(), false);
     std::size_t taken = 0;
-    for (std::size_t k : byText) {
-        while (taken < sorted.size() && sorted[taken] < placed[k]) ++taken, ++reading.added;
-        if (taken < sorted.size() && sorted[taken] == placed[k]) givenBack[k] = true, ++taken;
+    for (std::uint32_t k : byText) {
+        while (taken < sorted.size() && sorted[taken] < placed(k)) ++taken, ++reading.added;
+        if (taken < sorted.size() && sorted[taken] == placed(k)) givenBack[k] = true, ++taken;
     }
     reading.added += sorted.size() - taken;
     std::size_t next = 0;
-    for (std::size_t k = 0; k < placed.size(); ++k) {
+    for (std::size_t k = 0; k < placedAt.size(); ++k) {
         if (!givenBack[k]) {
             reading.notGivenBack.push_back(placedAt[k]);
             continue;
         }
-        if (!keepsOrder(subCommandOf(placed[k], id).value_or(""))) continue;
-        if (!reading.reordered && (next >= ordered.size() || ordered[next] != placed[k])) {
+        if (!keepsOrder(subCommandOf(placed(k), id).value_or(""))) continue;
+        if (!reading.reordered && (next >= ordered.size() || ordered[next] != placed(k))) {
             reading.reordered = placedAt[k];
         }
         ++next;

@@ -75,6 +75,15 @@ std::string commandLine(std::string_view id, std::string_view subCommand) {
     return line;
 }
 
+void forEachComposedLine(const ItemForm& form, const std::function<void(std::string_view line)>& each) {
+    std::string line;
+    forEachSubCommand(form, powerListsOf(form), [&](std::initializer_list<std::string_view> pieces) {
+        line.assign(kCommandWord).append(form.id).append(" ");
+        for (std::string_view piece : pieces) line.append(piece);
+        each(line);
+    });
+}
+
 std::string composeText(const ItemForm& form) { return composeText(form, powerListsOf(form)); }
 
 std::string composeText(const ItemForm& form, const PowerLists& lists) {

@@ -1,6 +1,7 @@
 // Turns the item form into the plug-in's sub-commands, in command order.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,6 +24,10 @@ CommandList composeCommands(const ItemForm& form);
 
 // One line of the output box: "/rpgitem " + id + " " + sub-command + CR LF.
 std::string commandLine(std::string_view id, std::string_view subCommand);
+
+// Calls `each` with every line of the form's output text, without its line
+// end, one at a time: a view that holds only during its call.
+void forEachComposedLine(const ItemForm& form, const std::function<void(std::string_view line)>& each);
 
 // The output box's text for the form: its command lines, each by
 // commandLine, in one allocation of the text's exact size. The second form
