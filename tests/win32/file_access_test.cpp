@@ -189,3 +189,67 @@ TEST(ReadWholeFile, AReadFailingHalfwayIsAProblem) {
     EXPECT_FALSE(read.bytes);
     EXPECT_TRUE(contains(read.problem, "64")) << read.problem;
 }
+
+namespace {
+
+// A symbolic link at `link` to `target`: the system's own, where it makes
+// them for anyone; under Wine, whose CreateSymbolicLinkW makes none, a Unix
+// link (Wine starts Unix programs too). False when neither can be made.
+bool makeSymbolicLink(const std::wstring& link, const std::wstring& target) {
+    constexpr DWORD kAllowUnprivileged = 0x2;
+    if (CreateSymbolicLinkW(link.c_str(), target.c_str(), kAllowUnprivileged) &&
+        GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        return true;
+    }
+    using UnixName = char*(CDECL*)(const wchar_t*);
+    const auto unixName =
+        reinterpret_cast<UnixName>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name"));
+    if (!unixName) return false;
+    const auto unix = [&](const std::wstring& path) {
+        char* name = unixName(path.c_str());
+        std::wstring wide = name ? ui::wide(name) : std::wstring();
+        HeapFree(GetProcessHeap(), 0, name);
+        return wide;
+    };
+    std::wstring command = L"Z:\\bin\\ln -s \"" + unix(target) + L"\" \"" + unix(link) + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        return false;
+    }
+    WaitForSingleObject(process.hProcess, 10000);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+}  // namespace
+
+// A save through a symbolic link replaces the file it names, in that file's
+// folder; the link stays a link to it. (ASCII folders: the Unix link Wine
+// makes takes its names through the Unix locale.)
+TEST(SaveInOneStep, WritesThroughASymbolicLink) {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring base = std::wstring(temp) + L"rpgitem-link-" + std::to_wstring(GetCurrentProcessId());
+    const std::wstring here = base + L"-here", elsewhere = base + L"-elsewhere";
+    CreateDirectoryW(here.c_str(), nullptr);
+    CreateDirectoryW(elsewhere.c_str(), nullptr);
+    const std::wstring target = elsewhere + L"\\item.ini", link = here + L"\\link.ini";
+    writeFileBytes(target, kOld);
+    const bool linked = makeSymbolicLink(link, target);
+    if (linked) {
+        EXPECT_EQ(writeFileInOneStep(link, kNew), "");
+        EXPECT_EQ(readFileBytes(target), kNew);
+        EXPECT_EQ(readFileBytes(link), kNew);
+        // Still a link: a second save through it reaches the target as well.
+        EXPECT_EQ(writeFileInOneStep(link, kOld), "");
+        EXPECT_EQ(readFileBytes(target), kOld);
+    }
+    DeleteFileW(link.c_str());
+    DeleteFileW(target.c_str());
+    RemoveDirectoryW(here.c_str());
+    EXPECT_TRUE(RemoveDirectoryW(elsewhere.c_str())) << "a file was left beside the target";
+    if (!linked) GTEST_SKIP() << "no symbolic links here";
+}

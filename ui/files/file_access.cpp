@@ -196,8 +196,28 @@ FileBytes readWholeFile(const std::wstring& path, std::size_t maxBytes, const Fi
     return {std::move(bytes), {}};
 }
 
+// The file a path names, symbolic links followed: a save replaces that file
+// and the link stays. The path as given when it names no file yet.
+std::wstring linkTarget(const std::wstring& path) {
+    const FileHandle file(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file.ok()) return path;
+    std::wstring target(MAX_PATH, L'\0');
+    for (int tries = 0; tries < 2; ++tries) {
+        const DWORD length = GetFinalPathNameByHandleW(file.get(), target.data(), static_cast<DWORD>(target.size()),
+                                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length == 0) return path;
+        if (length < target.size()) {
+            target.resize(length);
+            return target;
+        }
+        target.assign(length, L'\0');  // the size it needs, its end included
+    }
+    return path;
+}
+
 std::string writeFileInOneStep(const std::wstring& givenPath, std::string_view bytes, const FileSystemCalls& calls) {
-    const std::wstring path = unlimited(givenPath);
+    const std::wstring path = linkTarget(unlimited(givenPath));
     const DWORD attributes = GetFileAttributesW(path.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return "这是一个文件夹。" + std::string(kOldFileKept);
