@@ -29,6 +29,7 @@
 #include <map>
 #include <new>
 
+#include "bench/hard_item_files.h"
 #include "editor/command_import.h"
 #include "editor/compose.h"
 #include "editor/item_file.h"
@@ -57,6 +58,8 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
+
+using namespace bench;
 
 editor::ItemForm itemWith200Powers() {
     editor::ItemForm f;
@@ -218,40 +221,6 @@ public:
     }
     std::map<std::string, double> nanoseconds;
 };
-
-// 15 MB files of the shapes that cost most per byte.
-enum HardShape { kShortEntries, kOneCharacterLines, kLongValue, kManyUnknownKeys, kHandEditedOutput, kHardShapeCount };
-const char* const kHardShapeNames[] = {"short list entries", "1-character desc lines", "one long value",
-                                       "unknown keys", "hand-edited output"};
-constexpr std::size_t kHardFile = 15u << 20;
-
-std::string hardFile(int shape) {
-    std::string file = "\xEF\xBB\xBF[file]\r\nformat=1\r\n[item]\r\nid=big\r\n";
-    switch (shape) {
-    case kShortEntries:
-        file += "[skills]\r\n";
-        for (std::size_t n = 1; file.size() < kHardFile; ++n) file += std::to_string(n) + "=x\r\n";
-        break;
-    case kOneCharacterLines:
-        file += "description=<<<END_OF_TEXT\r\n";
-        while (file.size() < kHardFile) file += "a\r\n";
-        file += "END_OF_TEXT\r\n";
-        break;
-    case kLongValue:
-        file += "lore=" + std::string(kHardFile - file.size(), 'x') + "\r\n";
-        break;
-    case kManyUnknownKeys:
-        file += "[mine]\r\n";
-        for (std::size_t n = 0; file.size() < kHardFile; ++n) file += "k" + std::to_string(n) + "=v\r\n";
-        break;
-    case kHandEditedOutput:  // check imports it back, line by line
-        file += "[output]\r\ntext=<<<END_OF_TEXT\r\n";
-        for (std::size_t n = 0; file.size() < kHardFile; ++n) file += "/rpgitem big power x" + std::to_string(n) + "\r\n";
-        file += "END_OF_TEXT\r\n";
-        break;
-    }
-    return file;
-}
 
 struct Cost {
     double seconds = 0;

@@ -157,6 +157,9 @@ endforeach()
 
 add_executable(ui_bench bench/ui_bench.cpp res/resources.rc)
 target_link_libraries(ui_bench PRIVATE editor_win psapi)
+add_executable(open_file_bench bench/open_file_bench.cpp res/resources.rc)
+target_link_libraries(open_file_bench PRIVATE editor_win psapi)
+target_link_options(open_file_bench PRIVATE -municode)
 
 # The skin on test windows and on the main window.
 add_executable(skin_tests

@@ -202,8 +202,8 @@ bool makeSymbolicLink(const std::wstring& link, const std::wstring& target) {
         return true;
     }
     using UnixName = char*(CDECL*)(const wchar_t*);
-    const auto unixName =
-        reinterpret_cast<UnixName>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name"));
+    const auto unixName = reinterpret_cast<UnixName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
     if (!unixName) return false;
     const auto unix = [&](const std::wstring& path) {
         char* name = unixName(path.c_str());
@@ -218,10 +218,16 @@ bool makeSymbolicLink(const std::wstring& link, const std::wstring& target) {
     if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
         return false;
     }
+    // Wine's handle of a Unix process does not wait for it: the link is
+    // looked for until it is there.
     WaitForSingleObject(process.hProcess, 10000);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    return GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES;
+    for (int tries = 0; tries < 100; ++tries) {
+        if (GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+        Sleep(50);
+    }
+    return false;
 }
 
 }  // namespace
