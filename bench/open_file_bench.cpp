@@ -37,13 +37,13 @@ PROCESS_MEMORY_COUNTERS memory() {
 }
 
 // One shape, in this process: prints one row.
-int openOne(int shape) {
+int openOne(int shape, std::size_t size) {
     wchar_t folder[MAX_PATH];
     GetTempPathW(MAX_PATH, folder);
     const std::wstring path = std::wstring(folder) + L"rpgitem-open-bench-" + std::to_wstring(shape) + L".ini";
     std::size_t fileSize = 0;
     {
-        const std::string bytes = bench::hardFile(shape);
+        const std::string bytes = bench::hardFile(shape, size);
         fileSize = bytes.size();
         HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         DWORD written = 0;
@@ -57,6 +57,7 @@ int openOne(int shape) {
     const std::size_t before = memory().WorkingSetSize;
     const double start = nowMs();
     const bool opened = openItemFile(*window, path);
+    std::fflush(stdout);
     RedrawWindow(window->hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     const double took = nowMs() - start;
     pump();
@@ -70,13 +71,16 @@ int openOne(int shape) {
 
 }  // namespace
 
+// [KB]: files of that size (15 MB by default); SHAPE KB: that shape alone.
 int wmain(int argc, wchar_t** argv) {
-    if (argc > 1) return openOne(_wtoi(argv[1]));
-    std::printf("15 MB item files opened in the window: seconds, and peak working set\n");
+    const std::size_t kilobytes = argc > 1 ? static_cast<std::size_t>(_wtoi(argv[argc > 2 ? 2 : 1])) : 15 * 1024;
+    if (argc > 2) return openOne(_wtoi(argv[1]), kilobytes << 10);
+    std::printf("item files of %zu KB opened in the window: seconds, and peak working set\n", kilobytes);
     std::fflush(stdout);
     int status = 0;
     for (int shape = 0; shape < bench::kHardShapeCount; ++shape) {
-        std::wstring command = L"\"" + std::wstring(argv[0]) + L"\" " + std::to_wstring(shape);
+        std::wstring command =
+            L"\"" + std::wstring(argv[0]) + L"\" " + std::to_wstring(shape) + L" " + std::to_wstring(kilobytes);
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION process{};

@@ -36,14 +36,18 @@ std::int32_t OutputHistory::addNode(std::int32_t parent, std::string_view piece)
     return static_cast<std::int32_t>(nodes_.size() - 1);
 }
 
-void OutputHistory::record(std::string_view boxText) {
+void OutputHistory::record(std::string_view boxText, std::size_t kept) {
     if (restoring_) return;
     if (cursor_ != -1) entries_.resize(static_cast<std::size_t>(cursor_) + 1);
+    // The change appended to what the box showed: no need to compare.
+    const bool extendsShown = kept > 0 && kept == shownText_.size() && kept <= boxText.size();
     std::int32_t node = kEmptyText;
     if (!boxText.empty()) {
         // Share bytes with the entry the box showed before this change.
         const std::int32_t base = entries_.empty() ? -1 : entries_.back();
-        const std::int32_t ancestor = base == -1 ? -1 : sharedAncestor(base, boxText);
+        const std::int32_t ancestor = base == -1                           ? -1
+                                      : extendsShown && base == shownNode_ ? base
+                                                                           : sharedAncestor(base, boxText);
         const std::uint32_t shared = ancestor == -1 ? 0 : nodes_[ancestor].length;
         node = shared == boxText.size() ? ancestor : addNode(ancestor, boxText.substr(shared));
     }
@@ -51,7 +55,7 @@ void OutputHistory::record(std::string_view boxText) {
     cursor_ = static_cast<int>(entries_.size()) - 1;
     // What the box shows: extended in place when it grew, so that a run of
     // appends costs the length of what they add.
-    if (boxText.starts_with(shownText_)) {
+    if (extendsShown || boxText.starts_with(shownText_)) {
         shownText_.append(boxText.substr(shownText_.size()));
     } else {
         shownText_.assign(boxText);

@@ -22,7 +22,11 @@ public:
 
     // The box changed and now shows `boxText`: entries after the cursor are
     // dropped, the text becomes the last entry and the cursor moves onto it.
-    void record(std::string_view boxText);
+    // `kept`: how many bytes at its start the change left as they were, when
+    // the box knows (an append keeps all it had): they are not compared
+    // again, so that a composition of L lines costs what it adds, not L
+    // times its text.
+    void record(std::string_view boxText, std::size_t kept = 0);
 
     // Restores the nearest earlier entry that differs from `boxText` and moves
     // the cursor onto it. A restore records nothing: the entries after the

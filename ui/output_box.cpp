@@ -119,6 +119,7 @@ void OutputBox::replaceChangedLines(CaretAfter caret) {
 }
 
 void OutputBox::setText(std::string_view text) {
+    kept_ = 0;
     text_.assign(text);
     if (batching_) {
         controlStale_ = true;
@@ -129,6 +130,7 @@ void OutputBox::setText(std::string_view text) {
 }
 
 void OutputBox::append(std::string_view text) {
+    kept_ = text_.size();
     text_.append(text);
     if (batching_) {
         controlStale_ = true;
@@ -146,6 +148,7 @@ void OutputBox::append(std::string_view text) {
 }
 
 void OutputBox::showChange(std::string_view text) {
+    kept_ = 0;
     text_.assign(text);
     if (batching_) {
         controlStale_ = true;
@@ -159,6 +162,7 @@ void OutputBox::onPlatformChange() {
     if (writing_) return;
     shown_ = windowTextW(edit_);
     text_ = utf8(shown_);
+    kept_ = 0;
     if (changed_) changed_();
 }
 

@@ -28,6 +28,10 @@ public:
     void showChange(std::string_view text);
     // What the box shows (or will show when a batch ends).
     const std::string& text() const { return text_; }
+    // How many bytes at the start of text() the last change left as they
+    // were, as far as the box knows without comparing: an append keeps all
+    // it had; any other change tells 0.
+    std::size_t keptByLastChange() const { return kept_; }
 
     // The platform's change notification: a user edit is read back and
     // reported; our own writes report themselves.
@@ -61,6 +65,7 @@ private:
     std::function<void()> changed_;
     std::wstring shown_;  // what the control holds
     std::string text_;
+    std::size_t kept_ = 0;
     bool writing_ = false;
     bool batching_ = false;
     bool controlStale_ = false;

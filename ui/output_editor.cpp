@@ -12,7 +12,9 @@ output::OutputHistory::WriteBox writerFor(EditorWindow& window) {
 
 }  // namespace
 
-void recordSnapshot(EditorWindow& window) { window.history().record(window.output().text()); }
+void recordSnapshot(EditorWindow& window) {
+    window.history().record(window.output().text(), window.output().keptByLastChange());
+}
 
 void undoOutput(EditorWindow& window) { window.history().undo(window.output().text(), writerFor(window)); }
 

@@ -230,3 +230,55 @@ TEST(OutputHistory, AStepOfManyChangesIsUndoneAtOnce) {
     EXPECT_EQ(fresh.size(), 2u);
     EXPECT_EQ(fresh.entry(0), "");
 }
+
+// A box that says what its appends kept gets the same entries, undo and
+// redo as one that says nothing, whatever came between (restores, a step,
+// writes by hand); only the comparing is saved.
+TEST(OutputHistory, AppendsThatSayWhatTheyKeptRecordTheSame) {
+    struct Box {
+        OutputHistory history;
+        std::string shown;
+        bool tells;
+        void set(const std::string& text) {
+            shown = text;
+            history.record(shown);
+        }
+        void append(const std::string& piece) {
+            const std::size_t kept = shown.size();
+            shown += piece;
+            history.record(shown, tells ? kept : 0);
+        }
+        void compose(const std::string& id, int lines) {
+            set("");
+            for (int i = 0; i < lines; ++i) append("/rpgitem " + id + " line " + std::to_string(i) + "\r\n");
+        }
+        std::vector<std::string> steps() {
+            std::vector<std::string> seen;
+            const auto write = [this](const std::string& t) { set(t); };
+            while (history.undo(shown, write)) seen.push_back(shown);
+            while (history.redo(shown, write)) seen.push_back(shown);
+            return seen;
+        }
+    };
+    Box plain{{}, {}, false}, telling{{}, {}, true};
+    for (Box* box : {&plain, &telling}) {
+        box->compose("a", 5);
+        box->set(box->shown + "typed by hand\r\n");
+        box->compose("ab", 7);
+        const auto write = [box](const std::string& t) { box->set(t); };
+        box->history.undo(box->shown, write);
+        box->history.undo(box->shown, write);
+        box->append("after a restore\r\n");  // drops what the restores stepped over
+        const int mark = box->history.markStep(box->shown);
+        box->compose("abc", 3);
+        box->history.closeStep(mark, box->shown);
+        box->append("after a step\r\n");
+    }
+    ASSERT_EQ(telling.history.size(), plain.history.size());
+    for (int i = 0; i < static_cast<int>(plain.history.size()); ++i) {
+        EXPECT_EQ(telling.history.entry(i), plain.history.entry(i)) << i;
+    }
+    EXPECT_EQ(telling.history.cursor(), plain.history.cursor());
+    EXPECT_EQ(telling.steps(), plain.steps());
+    EXPECT_LE(telling.history.memoryBytes(), plain.history.memoryBytes() + 64);
+}
