@@ -14,6 +14,8 @@
 #include "skin/window_dpi.h"
 #include "tests/win32/screenshot.h"
 #include "tests/win32/window_fixture.h"
+#include "ui/item_preview.h"
+#include "ui/servers/run_result_view.h"
 #include "ui/servers/servers_dialog.h"
 #include "ui/win_text.h"
 
@@ -67,6 +69,37 @@ int captionWidth(const editor::Control& c, int width, int dpi) {
     if (c.kind == ControlKind::CheckBox) return width - editor::atDpi(19, dpi);
     if (c.kind == ControlKind::Radio) return width - editor::atDpi(18, dpi);
     return width;
+}
+
+// The visible controls of an owned window, with their places and fonts.
+struct OwnedControl {
+    HWND hwnd;
+    RECT rect;
+    int fontHeight;
+};
+std::vector<OwnedControl> ownedControls(HWND window) {
+    std::vector<OwnedControl> found;
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(child)) continue;
+        LOGFONTW font{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)), sizeof(font), &font);
+        found.push_back({child, rectInParent(child), -font.lfHeight});
+    }
+    return found;
+}
+
+// A move of an owned window to a screen of `newDpi`, as the system reports
+// it; `suggested` is where and how large the system wants the window.
+void sendDpiChange(HWND window, int newDpi, RECT suggested) {
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(newDpi, newDpi), reinterpret_cast<LPARAM>(&suggested));
+    pumpMessages();
+}
+
+// The suggested rectangle for a window of `size` at `from` moved to `to`.
+RECT suggestedAt(HWND window, int from, int to) {
+    const RECT now = windowRect(window);
+    return {now.left + 20, now.top + 10, now.left + 20 + editor::atDpi(editor::at96(now.right - now.left, from), to),
+            now.top + 10 + editor::atDpi(editor::at96(now.bottom - now.top, from), to)};
 }
 
 class DpiWindowTest : public EditorWindowTest {
@@ -249,6 +282,142 @@ TEST_F(DpiWindowTest, TheServersDialogOpensAtTheWindowsDpi) {
     pumpMessages();
 }
 
+// An owned window on a screen of another DPI takes the suggested rectangle,
+// gives every control its place and a font at the new DPI (each where a
+// window opened there puts it), keeps what the user typed, and back on the
+// first screen every control is where it was.
+void expectOwnedWindowFollowsDpi(HWND window, int dpi, HWND typedInto) {
+    ASSERT_TRUE(window);
+    pumpMessages();
+    const std::vector<OwnedControl> before = ownedControls(window);
+    ASSERT_GE(before.size(), 3u);
+    const RECT outerBefore = windowRect(window);
+    const int newDpi = dpi == 144 ? 192 : 144;
+    SetWindowTextW(typedInto, L"第一行");
+    SendMessageW(typedInto, EM_SETSEL, 1, 2);
+
+    const RECT suggested = suggestedAt(window, dpi, newDpi);
+    sendDpiChange(window, newDpi, suggested);
+    EXPECT_EQ(skin::windowDpi(window), newDpi);
+    const RECT outer = windowRect(window);
+    EXPECT_EQ(outer.left, suggested.left);
+    EXPECT_EQ(outer.top, suggested.top);
+    EXPECT_EQ(outer.right, suggested.right);
+    EXPECT_EQ(outer.bottom, suggested.bottom);
+    RECT client{};
+    GetClientRect(window, &client);
+    const std::vector<OwnedControl> after = ownedControls(window);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        const OwnedControl& was = before[i];
+        const OwnedControl& is = after[i];
+        const int id = GetDlgCtrlID(is.hwnd);
+        EXPECT_EQ(is.fontHeight, editor::atDpi(editor::at96(was.fontHeight, dpi), newDpi)) << id;
+        // Each figure as a window laid out at the new DPI has it (to the two
+        // pixels by which a control laid out from its window's size, a sum
+        // of figures each rounded, may differ).
+        const editor::Box moved = editor::boxMovedToDpi(
+            {was.rect.left, was.rect.top, was.rect.right - was.rect.left, was.rect.bottom - was.rect.top}, dpi, newDpi);
+        EXPECT_NEAR(is.rect.left, moved.left, 2) << id;
+        EXPECT_NEAR(is.rect.top, moved.top, 2) << id;
+        EXPECT_NEAR(is.rect.right - is.rect.left, moved.width, 2) << id;
+        EXPECT_GE(is.rect.top, editor::atDpi(25, newDpi)) << "below the caption: " << id;
+        EXPECT_LE(is.rect.right, client.right) << id;
+        EXPECT_LE(is.rect.bottom, client.bottom) << id;
+    }
+    EXPECT_EQ(ui::windowText(typedInto), "第一行");
+    DWORD from = 0, to = 0;
+    SendMessageW(typedInto, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    EXPECT_EQ(from, 1u);
+    EXPECT_EQ(to, 2u);
+
+    // Back on a screen of the first DPI: as it was.
+    sendDpiChange(window, dpi, outerBefore);
+    EXPECT_EQ(skin::windowDpi(window), dpi);
+    const std::vector<OwnedControl> back = ownedControls(window);
+    ASSERT_EQ(back.size(), before.size());
+    for (size_t i = 0; i < back.size(); ++i) {
+        const int id = GetDlgCtrlID(back[i].hwnd);
+        EXPECT_EQ(back[i].rect.left, before[i].rect.left) << id;
+        EXPECT_EQ(back[i].rect.top, before[i].rect.top) << id;
+        EXPECT_EQ(back[i].rect.right, before[i].rect.right) << id;
+        EXPECT_EQ(back[i].rect.bottom, before[i].rect.bottom) << id;
+        EXPECT_EQ(back[i].fontHeight, before[i].fontHeight) << id;
+    }
+}
+
+TEST_F(DpiWindowTest, TheServersDialogFollowsAMoveToAnotherDpi) {
+    HWND dialog = ui::createServersDialog(window_->hwnd());
+    expectOwnedWindowFollowsDpi(dialog, dpi(), GetDlgItem(dialog, ui::kServerNameId));
+    DestroyWindow(dialog);
+    pumpMessages();
+}
+
+TEST_F(DpiWindowTest, TheRunResultsFollowAMoveToAnotherDpi) {
+    HWND view = ui::showRunResult(window_->hwnd(), "服务器 a：完成");
+    expectOwnedWindowFollowsDpi(view, dpi(), GetDlgItem(view, ui::kRunResultTextId));
+    DestroyWindow(view);
+    pumpMessages();
+}
+
+// The preview's size follows its canvas: the image at the new DPI's whole
+// multiple, with the margins scaled.
+TEST_F(DpiWindowTest, TheItemPreviewFollowsAMoveToAnotherDpi) {
+    type(editor::kDisplayNameBox, "Sword of the north");
+    window_->preview().show(true);
+    pumpMessages();
+    ui::ItemPreview& preview = window_->preview();
+    ASSERT_TRUE(preview.visible());
+    const SIZE canvasBefore = preview.canvas()->size();
+    const int zoomBefore = editor::wholePixelsAtDpi(1, dpi());
+    const int newDpi = dpi() == 144 ? 96 : 144;
+    const int zoom = editor::wholePixelsAtDpi(1, newDpi);
+    sendDpiChange(preview.hwnd(), newDpi, suggestedAt(preview.hwnd(), dpi(), newDpi));
+    EXPECT_EQ(skin::windowDpi(preview.hwnd()), newDpi);
+    const SIZE canvas = preview.canvas()->size();
+    EXPECT_EQ(canvas.cx / zoom, canvasBefore.cx / zoomBefore) << "the same picture at the new multiple";
+    EXPECT_EQ(canvas.cy / zoom, canvasBefore.cy / zoomBefore);
+    const RECT outer = windowRect(preview.hwnd());
+    EXPECT_EQ(outer.right - outer.left, canvas.cx + 2 * editor::atDpi(6, newDpi));
+    EXPECT_EQ(outer.bottom - outer.top, canvas.cy + editor::atDpi(25 + 6, newDpi));
+    const RECT placed = rectInParent(preview.canvas()->hwnd());
+    EXPECT_EQ(placed.left, editor::atDpi(6, newDpi));
+    EXPECT_EQ(placed.top, editor::atDpi(25, newDpi));
+    EXPECT_EQ(placed.right - placed.left, canvas.cx);
+    window_->preview().show(false);
+}
+
+// The parts the system sizes (scroll bars, list rows) and the edge it keeps
+// at two pixels (an edit box's or list box's border, which the skin widens)
+// at this DPI, in the main window and the servers dialog.
+TEST_F(DpiWindowTest, BordersScrollBarsAndListRowsHaveTheirScaledSizes) {
+    HWND dialog = ui::createServersDialog(window_->hwnd());
+    ASSERT_TRUE(dialog);
+    pumpMessages();
+    const HWND framed[] = {control(editor::kIdBox), control(editor::kOutputBox), control("列表框_技能"),
+                           GetDlgItem(dialog, ui::kServerNameId), GetDlgItem(dialog, ui::kServerListId)};
+    for (HWND hwnd : framed) {
+        const RECT window = windowRect(hwnd);
+        POINT origin{0, 0};
+        ClientToScreen(hwnd, &origin);
+        EXPECT_EQ(origin.x - window.left, editor::atDpi(2, dpi())) << "left edge of " << GetDlgCtrlID(hwnd);
+        EXPECT_EQ(origin.y - window.top, editor::atDpi(2, dpi())) << "top edge of " << GetDlgCtrlID(hwnd);
+    }
+    SCROLLBARINFO bar{sizeof(bar)};
+    ASSERT_TRUE(GetScrollBarInfo(control(editor::kOutputBox), OBJID_VSCROLL, &bar));
+    EXPECT_EQ(bar.rcScrollBar.right - bar.rcScrollBar.left, editor::atDpi(17, dpi())) << "the output's scroll bar";
+    for (HWND list : {control("列表框_技能"), GetDlgItem(dialog, ui::kServerListId)}) {
+        const skin::WindowDC dc(list);
+        const skin::Selection selected(dc.get(), reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc.get(), &metrics);
+        EXPECT_GE(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0), metrics.tmHeight) << "a row holds its text";
+        EXPECT_GE(metrics.tmHeight, editor::atDpi(12, dpi()));
+    }
+    DestroyWindow(dialog);
+    pumpMessages();
+}
+
 TEST_F(DpiWindowTest, Screenshot) {
     if (screenshotDirectory().empty()) GTEST_SKIP() << "RPGITEM_SCREENSHOT_DIR not set";
     type(editor::kIdBox, "sword");
@@ -262,3 +431,4 @@ TEST_F(DpiWindowTest, Screenshot) {
 }
 
 }  // namespace
+
