@@ -5,12 +5,16 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <string_view>
 
 #include "editor/control_names.h"
 #include "editor/layout.h"
+#include "res/resource_ids.h"
+#include "skin/glyph_raster.h"
 #include "skin/handle_owners.h"
+#include "skin/skin_engine.h"
 #include "skin/window_dpi.h"
 #include "tests/win32/screenshot.h"
 #include "tests/win32/window_fixture.h"
@@ -416,6 +420,80 @@ TEST_F(DpiWindowTest, BordersScrollBarsAndListRowsHaveTheirScaledSizes) {
     }
     DestroyWindow(dialog);
     pumpMessages();
+}
+
+// A glyph drawn sharp has lines of whole pixels at full strength; scaled
+// from its 96-DPI bitmap, its edges would be blends of line and ground.
+// Read from the screen: a check box's box and a combo box's arrow.
+TEST_F(DpiWindowTest, CheckBoxesAndArrowsAreDrawnSharp) {
+    const editor::Control& check = editor::controlNamed("选择框5");
+    ASSERT_EQ(check.kind, ControlKind::CheckBox);
+    HWND box = control(check.name);
+    ASSERT_FALSE(isChecked(check.name));
+    RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    pumpMessages(100);
+    RECT client{};
+    GetClientRect(box, &client);
+    const int size = editor::atDpi(13, dpi()), top = (client.bottom - size) / 2;
+    {
+        const skin::WindowDC dc(box);
+        std::string column;
+        for (int y = top; y < top + size; ++y) {
+            const COLORREF c = GetPixel(dc.get(), size / 2, y);
+            column += c == RGB(0x33, 0x33, 0x33) ? '|' : c == RGB(255, 255, 255) ? ' ' : '?';
+        }
+        const std::string line(static_cast<size_t>(editor::wholePixelsAtDpi(1, dpi())), '|');
+        EXPECT_EQ(column, line + std::string(static_cast<size_t>(size) - 2 * line.size(), ' ') + line)
+            << "the box's middle column, top to bottom";
+    }
+
+    // The arrow of a drop-down list: rows of 1, 3, 5, ... black pixels.
+    const editor::Control* list = nullptr;
+    for (const editor::Control& c : editor::controls()) {
+        if (c.kind == ControlKind::ComboList && IsWindowVisible(control(c.name))) {
+            list = &c;
+            break;
+        }
+    }
+    ASSERT_TRUE(list) << "a drop-down list in sight";
+    HWND combo = control(list->name);
+    RedrawWindow(combo, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
+    pumpMessages(100);
+    RECT comboRect = windowRect(combo);
+    const int w = comboRect.right - comboRect.left, h = editor::boxAtDpi(*list, dpi()).height;
+    const int button = editor::atDpi(17, dpi());
+    const skin::WholeWindowDC dc(combo);
+    int black = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = w - button; x < w; ++x) black += GetPixel(dc.get(), x, y) == RGB(0, 0, 0);
+    }
+    const int width = editor::atDpi(7, dpi()) - (editor::atDpi(7, dpi()) % 2 == 0 ? 1 : 0);
+    const int rows = std::min(editor::atDpi(4, dpi()), (width + 1) / 2);
+    EXPECT_EQ(black, rows * rows) << "the arrow's pixels, all of them black";
+}
+
+// The caption's glyphs at this DPI are drawn at their size, not scaled.
+TEST_F(DpiWindowTest, CaptionGlyphsAreDrawnAtTheirSize) {
+    if (dpi() == editor::kBaseDpi) GTEST_SKIP() << "at 96 DPI the pictures are the bitmaps";
+    skin::SkinEngine* engine = skin::SkinEngine::current();
+    ASSERT_TRUE(engine);
+    const std::set<Gdiplus::ARGB> colours{0, skin::kGlyphStroke, skin::kGlyphShadow};
+    for (int resource : {IDR_CAPTION_MINIMIZE_PNG, IDR_CAPTION_MAXIMIZE_PNG, IDR_CAPTION_CLOSE_PNG, IDR_CAPTION_MENU_PNG}) {
+        const int width = editor::atDpi(resource == IDR_CAPTION_CLOSE_PNG ? 38 : 26, dpi());
+        const skin::Picture& picture = engine->builtInPicture(resource, width, editor::atDpi(18, dpi()));
+        ASSERT_TRUE(picture.decoded) << resource;
+        int stroke = 0, other = 0;
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                Gdiplus::ARGB c = 0;
+                skin::gp::GdipBitmapGetPixel(picture.decoded.get(), x, y, &c);
+                stroke += c == skin::kGlyphStroke;
+                other += !colours.count(c);
+            }
+        }
+        EXPECT_GT(stroke, 20) << resource;
+        EXPECT_EQ(other, 0) << "pixels blended between line and edge in " << resource;
+    }
 }
 
 TEST_F(DpiWindowTest, Screenshot) {
