@@ -16,8 +16,10 @@
 #include "skin/handle_owners.h"
 #include "skin/skin_engine.h"
 #include "skin/window_dpi.h"
+#include "tests/win32/modal_watch.h"
 #include "tests/win32/screenshot.h"
 #include "tests/win32/window_fixture.h"
+#include "ui/information_box.h"
 #include "ui/item_preview.h"
 #include "ui/servers/run_result_view.h"
 #include "ui/servers/servers_dialog.h"
@@ -457,6 +459,12 @@ TEST_F(DpiWindowTest, CheckBoxesAndArrowsAreDrawnSharp) {
     }
     ASSERT_TRUE(list) << "a drop-down list in sight";
     HWND combo = control(list->name);
+    // The screen is read: the window moves left as far as the list needs to be on it.
+    const RECT onScreen = windowRect(combo), main = windowRect(window_->hwnd());
+    if (const int beyond = onScreen.right - GetSystemMetrics(SM_CXSCREEN) + 8; beyond > 0) {
+        SetWindowPos(window_->hwnd(), nullptr, main.left - beyond, main.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     RedrawWindow(combo, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
     pumpMessages(100);
     RECT comboRect = windowRect(combo);
@@ -494,6 +502,37 @@ TEST_F(DpiWindowTest, CaptionGlyphsAreDrawnAtTheirSize) {
         EXPECT_GT(stroke, 20) << resource;
         EXPECT_EQ(other, 0) << "pixels blended between line and edge in " << resource;
     }
+}
+
+// Message boxes are the system's own: drawn at the DPI of the screen they
+// open on, their text in the system's message font at that DPI, their
+// buttons sized for it.
+TEST_F(DpiWindowTest, MessageBoxesAreDrawnAtTheWindowsDpi) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0));
+    int textHeight = 0, buttonHeight = 0, buttonWidth = 0;
+    ModalWatch watch(L"#32770", [&](HWND box) {
+        for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            LOGFONTW font{};
+            GetObjectW(reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)), sizeof(font), &font);
+            if (GetDlgCtrlID(child) == IDOK) {
+                const RECT rc = windowRect(child);
+                buttonWidth = rc.right - rc.left;
+                buttonHeight = rc.bottom - rc.top;
+            } else if (font.lfHeight) {
+                textHeight = std::abs(font.lfHeight);
+            }
+        }
+        readAndConfirm(box);
+    });
+    ui::showInformation("『Qelvo』一条消息。");
+    ASSERT_TRUE(watch.finish());
+    // Wine's message font is 11 pixels high at 96 DPI, its OK button 52 x 26.
+    EXPECT_EQ(std::abs(metrics.lfMessageFont.lfHeight), editor::atDpi(11, dpi()));
+    EXPECT_EQ(textHeight, std::abs(metrics.lfMessageFont.lfHeight)) << "the message's text";
+    EXPECT_GE(buttonWidth, editor::atDpi(52, dpi()) - 1);
+    EXPECT_GE(buttonHeight, editor::atDpi(26, dpi()) - 1);
 }
 
 TEST_F(DpiWindowTest, Screenshot) {
