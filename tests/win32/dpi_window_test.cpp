@@ -545,6 +545,21 @@ TEST_F(DpiWindowTest, Screenshot) {
     click(editor::kColourChartCheck);
     pumpMessages(300);
     EXPECT_TRUE(saveWindowScreenshot(window_->hwnd(), L"main-window-pictures-dpi-" + std::to_wstring(dpi())));
+    // The owned windows at this DPI.
+    const std::wstring at = L"-dpi-" + std::to_wstring(dpi());
+    HWND dialog = ui::createServersDialog(window_->hwnd());
+    pumpMessages(300);
+    EXPECT_TRUE(saveWindowScreenshot(dialog, L"servers-dialog" + at));
+    DestroyWindow(dialog);
+    HWND results = ui::showRunResult(window_->hwnd(), "服务器 a（127.0.0.1:25575）：3 行已发送\r\n服务器 b：连接被拒绝");
+    pumpMessages(300);
+    EXPECT_TRUE(saveWindowScreenshot(results, L"run-results" + at));
+    DestroyWindow(results);
+    type(editor::kDisplayNameBox, "§6北境之剑");
+    window_->preview().show(true);
+    pumpMessages(300);
+    EXPECT_TRUE(saveWindowScreenshot(window_->preview().hwnd(), L"item-preview" + at));
+    window_->preview().show(false);
 }
 
 }  // namespace
