@@ -83,6 +83,7 @@ editor::Box childBox(HWND window, HWND child) {
 // once, laid out. The controls stay the same windows: text, caret and
 // selection stay as they were.
 void followDpiChange(HWND window, int dpi, const RECT& suggested) {
+    if (dpi <= 0) return;
     const int old = skin::windowDpi(window);
     skin::noteDpiChange(window, dpi);
     SendMessageW(window, WM_SETREDRAW, FALSE, 0);
