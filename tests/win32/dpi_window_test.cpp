@@ -111,6 +111,18 @@ RECT suggestedAt(HWND window, int from, int to) {
 class DpiWindowTest : public EditorWindowTest {
 protected:
     int dpi() const { return window_->dpi(); }
+
+    // Tests that read the screen: the window moves left and up as far as the
+    // control needs to be on it (the test display is smaller than the window at 200 %).
+    void bringOnScreen(HWND control) {
+        const RECT onScreen = windowRect(control), main = windowRect(window_->hwnd());
+        const int right = std::max(0, static_cast<int>(onScreen.right) - GetSystemMetrics(SM_CXSCREEN) + 8);
+        const int below = std::max(0, static_cast<int>(onScreen.bottom) - GetSystemMetrics(SM_CYSCREEN) + 8);
+        if (!right && !below) return;
+        SetWindowPos(window_->hwnd(), nullptr, main.left - right, main.top - below, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        pumpMessages(100);
+    }
 };
 
 TEST_F(DpiWindowTest, RunsAtTheDpiItWasGiven) {
@@ -432,6 +444,7 @@ TEST_F(DpiWindowTest, CheckBoxesAndArrowsAreDrawnSharp) {
     ASSERT_EQ(check.kind, ControlKind::CheckBox);
     HWND box = control(check.name);
     ASSERT_FALSE(isChecked(check.name));
+    bringOnScreen(box);
     RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     pumpMessages(100);
     RECT client{};
@@ -459,12 +472,7 @@ TEST_F(DpiWindowTest, CheckBoxesAndArrowsAreDrawnSharp) {
     }
     ASSERT_TRUE(list) << "a drop-down list in sight";
     HWND combo = control(list->name);
-    // The screen is read: the window moves left as far as the list needs to be on it.
-    const RECT onScreen = windowRect(combo), main = windowRect(window_->hwnd());
-    if (const int beyond = onScreen.right - GetSystemMetrics(SM_CXSCREEN) + 8; beyond > 0) {
-        SetWindowPos(window_->hwnd(), nullptr, main.left - beyond, main.top, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    bringOnScreen(combo);
     RedrawWindow(combo, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
     pumpMessages(100);
     RECT comboRect = windowRect(combo);
