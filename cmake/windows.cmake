@@ -146,6 +146,7 @@ add_executable(dpi_tests
   tests/win32/test_main.cpp
   tests/win32/window_fixture.cpp
   tests/win32/dpi_window_test.cpp
+  tests/win32/modal_watch.cpp
   tests/win32/screenshot.cpp
   res/resources.rc
 )

@@ -92,8 +92,10 @@ void SkinEngine::DrawCaptionButton(int windowIndex, int button, Gdiplus::GpGraph
     const int x = box.x, y = box.y, w = box.w, h = box.h;
     CaptionButtonArt& art = r->buttonArt[n];
     const bool alternate = b.kind == kMaximize && r->maximized && art.altImage.decoded;
-    const Picture& picture = alternate ? pictureAtSize(art.altImage, art.sizedAltImage, w, h)
-                                       : pictureAtSize(art.image, art.sizedImage, w, h);
+    const int builtIn = alternate ? art.altImageId : art.imageId;
+    const Picture& picture = builtIn     ? builtInPicture(builtIn, w, h)
+                             : alternate ? pictureAtSize(art.altImage, art.sizedAltImage, w, h)
+                                         : pictureAtSize(art.image, art.sizedImage, w, h);
     const auto fx = static_cast<float>(x), fy = static_cast<float>(y), fw = static_cast<float>(w),
                fh = static_cast<float>(h);
     if (pressed) {
@@ -200,6 +202,7 @@ bool SkinEngine::SetCaptionImages(HWND hwnd, const CaptionImages& images) {
         if (n < 1 || bytes.empty()) return;
         CaptionButtonArt& art = r->buttonArt[static_cast<size_t>(n - 1)];
         (alternate ? art.altImage : art.image) = pictureFrom(bytes);
+        (alternate ? art.altImageId : art.imageId) = 0;  // the program's own picture from now on
     };
     const bool minBox = style & WS_MINIMIZEBOX, maxBox = style & WS_MAXIMIZEBOX;
     if (minBox && maxBox) {

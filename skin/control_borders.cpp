@@ -4,6 +4,7 @@
 
 #include "skin/painting_kit.h"
 #include "skin/skin_engine.h"
+#include "skin/window_dpi.h"
 
 namespace skin {
 
@@ -126,7 +127,8 @@ void paintBorderRing(Gdiplus::GpGraphics* g, int w, int h, const RECT& inner, st
                      std::uint32_t lineColour, int thickness) {
     if (w <= 0 || h <= 0) return;
     Brush ring = solidBrush(ringColour);
-    if (w * h > kStripArea) {
+    // The stroke below covers the strips' pixels for thicknesses 1 and 2 only.
+    if (w * h > kStripArea || thickness > 2) {
         fillRing(g, ring.get(), w, h, inner);
         Brush line = solidBrush(lineColour);
         fillFrame(g, line.get(), w, h, thickness);
@@ -156,7 +158,7 @@ void paintControlBorder(HWND control, std::uint32_t line, bool hot) {
     // box): nothing to draw.
     if (inner.left <= 0 && inner.top <= 0 && inner.right >= w && inner.bottom >= h) return;
     const std::uint32_t ring = argb(0x00FFFFFF, veilEnabled() ? veilAlpha() : 255);
-    const int thickness = hot ? 2 : 1;
+    const int thickness = editor::wholePixelsAtDpi(hot ? 2 : 1, windowDpi(control));
     const BackdropPicture picture(control, KeptPicture::Border, {0, 0, w, h},
                                   variantOf({line, ring, thickness, inner.left, inner.top, inner.right, inner.bottom}),
                                   [&](HDC made) {
@@ -168,6 +170,34 @@ void paintControlBorder(HWND control, std::uint32_t line, bool hot) {
     if (!dc.get()) return;
     ExcludeClipRect(dc.get(), inner.left, inner.top, inner.right, inner.bottom);
     BitBlt(dc.get(), 0, 0, w, h, picture.dc(), 0, 0, SRCCOPY);
+}
+
+namespace {
+
+// What the window's DPI adds to the system's client edge, on each side.
+int addedEdge(HWND control) {
+    if (!(GetWindowLongW(control, GWL_EXSTYLE) & WS_EX_CLIENTEDGE)) return 0;
+    constexpr int kClientEdge = 2;  // at 96 DPI
+    return std::max(0, editor::atDpi(kClientEdge, windowDpi(control)) - GetSystemMetrics(SM_CXEDGE));
+}
+
+}  // namespace
+
+void widenClientEdge(HWND control, WPARAM wParam, LPARAM lParam) {
+    const int added = addedEdge(control);
+    if (!added || !lParam) return;
+    RECT& client = wParam ? reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : *reinterpret_cast<RECT*>(lParam);
+    client.left = std::min(client.left + added, client.right);
+    client.top = std::min(client.top + added, client.bottom);
+    client.right = std::max(client.right - added, client.left);
+    client.bottom = std::max(client.bottom - added, client.top);
+}
+
+void frameClientEdgeForDpi(HWND control) {
+    if (addedEdge(control)) {
+        SetWindowPos(control, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    }
 }
 
 }  // namespace skin

@@ -47,7 +47,16 @@ void paintBorderRing(Gdiplus::GpGraphics* g, int w, int h, const RECT& inner, st
 
 // The border ring of a framed control (everything of its window outside
 // the text area and scroll bars), veiled white with a frame line in `line`
-// (ARGB), two pixels wide while `hot`, painted on the whole-window DC.
+// (ARGB), one pixel wide at 96 DPI and two while `hot` (scaled for the
+// control's DPI), painted on the whole-window DC.
 void paintControlBorder(HWND control, std::uint32_t line, bool hot);
+
+// The system keeps a client edge (WS_EX_CLIENTEDGE) two pixels wide at
+// every DPI; a skinned control's edge is as wide as the one factor makes it.
+// Its WM_NCCALCSIZE, after the system's (`lParam` as the message has it):
+// the client area narrowed by what the factor adds.
+void widenClientEdge(HWND control, WPARAM wParam, LPARAM lParam);
+// A control hooked by the skin at a DPI that widens its edge: framed anew.
+void frameClientEdgeForDpi(HWND control);
 
 }  // namespace skin

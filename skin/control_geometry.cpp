@@ -66,7 +66,7 @@ TrackBarFigure trackBarFigure(const TrackBarState& s) {
     return f;
 }
 
-ProgressFill progressFill(int width, int height, bool vertical, int position, int low, int high) {
+ProgressFill progressFill(int width, int height, bool vertical, int position, int low, int high, int inset) {
     ProgressFill fill;
     const int span = high - low;
     const int extent = vertical ? height : width;
@@ -77,11 +77,11 @@ ProgressFill progressFill(int width, int height, bool vertical, int position, in
     fill.length = static_cast<int>(along * extent / span);
     if (fill.length <= 0) return fill;
     fill.filled = true;
-    const float len = static_cast<float>(fill.length);
+    const float len = static_cast<float>(fill.length), in = static_cast<float>(inset);
     if (vertical) {
-        fill.bar = {1, static_cast<float>(height - fill.length) + 1, static_cast<float>(width) - 3, len - 3};
+        fill.bar = {in, static_cast<float>(height - fill.length) + in, static_cast<float>(width) - 3 * in, len - 3 * in};
     } else {
-        fill.bar = {1, 1, len - 3, static_cast<float>(height) - 3};
+        fill.bar = {in, in, len - 3 * in, static_cast<float>(height) - 3 * in};
     }
     return fill;
 }

@@ -44,13 +44,14 @@ int trackBarTickPlacement(unsigned style);
 TrackBarFigure trackBarFigure(const TrackBarState& state);
 
 // The filled part of a progress bar of client size w x h, as the rounded
-// rectangle drawn for it; none when nothing is filled.
+// rectangle drawn for it, `inset` pixels inside the panel's line (one at
+// 96 DPI, scaled with it); none when nothing is filled.
 struct ProgressFill {
     bool filled = false;
     int length = 0;  // filled pixels along the bar
     RectF bar;       // inset rectangle of the filled part
 };
-ProgressFill progressFill(int width, int height, bool vertical, int position, int low, int high);
+ProgressFill progressFill(int width, int height, bool vertical, int position, int low, int high, int inset = 1);
 
 // Up-down halves: 0 the first (top or left), 1 the second.
 int upDownHalfAt(int width, int height, bool horizontal, int x, int y);

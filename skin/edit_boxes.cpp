@@ -132,6 +132,11 @@ std::optional<LRESULT> onMessage(const EditPlace& p, HWND control, UINT msg, WPA
         return onPaint(p, control, wParam, lParam);
     case WM_ERASEBKGND:
         return onEraseBackground(p, control, wParam, lParam);
+    case WM_NCCALCSIZE: {
+        const LRESULT result = passOn(p, WM_NCCALCSIZE, wParam, lParam);
+        widenClientEdge(control, wParam, lParam);
+        return result;
+    }
     case WM_NCPAINT:
         return onNcPaint(p, control, lParam);
     case WM_KEYDOWN:
@@ -152,7 +157,7 @@ std::optional<LRESULT> onMessage(const EditPlace& p, HWND control, UINT msg, WPA
 }
 
 // The messages this procedure acts on; every other one goes straight on.
-constexpr UINT kMessages[] = {WM_DESTROY, WM_MOVE,    WM_SETFOCUS, WM_KILLFOCUS, WM_PAINT,       WM_ERASEBKGND,
+constexpr UINT kMessages[] = {WM_NCCALCSIZE, WM_DESTROY, WM_MOVE,    WM_SETFOCUS, WM_KILLFOCUS, WM_PAINT,       WM_ERASEBKGND,
                               WM_NCPAINT, WM_KEYDOWN, WM_HSCROLL,  WM_VSCROLL,   WM_LBUTTONDOWN, WM_LBUTTONUP};
 
 LRESULT CALLBACK editProcedure(HWND control, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -185,6 +190,7 @@ bool HasControlWarning(HWND control) { return warned.count(control) != 0; }
 void registerEdit(int windowIndex, HWND control) {
     if (!registerControl(windowIndex, control, &WindowRecord::editEntries, editProcedure)) return;
     SetPropW(control, kPropTextColour, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(0x00000000)));
+    frameClientEdgeForDpi(control);
 }
 
 void hookEditsAndCombos(SkinEngine& engine, int windowIndex, HWND parent) {

@@ -241,6 +241,11 @@ std::optional<LRESULT> onMessage(const FramePlace& p, HWND control, UINT msg, WP
         return onPaint(p, control, wParam, lParam);
     case WM_ERASEBKGND:
         return onEraseBackground(p, control, wParam, lParam);
+    case WM_NCCALCSIZE: {
+        const LRESULT result = passOn(p, WM_NCCALCSIZE, wParam, lParam);
+        widenClientEdge(control, wParam, lParam);
+        return result;
+    }
     case WM_NCPAINT:
         return onNcPaint(p, control, wParam, lParam);
     case WM_KEYDOWN:
@@ -259,7 +264,7 @@ std::optional<LRESULT> onMessage(const FramePlace& p, HWND control, UINT msg, WP
 }
 
 // The messages this procedure acts on; every other one goes straight on.
-constexpr UINT kMessages[] = {WM_MOVE,    WM_SETFOCUS, WM_KILLFOCUS, WM_PAINT,   WM_ERASEBKGND, WM_NCPAINT,
+constexpr UINT kMessages[] = {WM_NCCALCSIZE, WM_MOVE,    WM_SETFOCUS, WM_KILLFOCUS, WM_PAINT,   WM_ERASEBKGND, WM_NCPAINT,
                               WM_KEYDOWN, WM_KEYUP,    WM_HSCROLL,   WM_VSCROLL, WM_MOUSEWHEEL};
 
 void onGone(HWND control) { scrollingControls().erase(control); }
@@ -272,7 +277,9 @@ LRESULT CALLBACK framedProcedure(HWND control, UINT msg, WPARAM wParam, LPARAM l
 // Runs for every message a loop of this thread takes from its queue,
 // before the loop dispatches it.
 void registerFramed(int windowIndex, HWND control) {
-    registerControl(windowIndex, control, &WindowRecord::frameEntries, framedProcedure);
+    if (registerControl(windowIndex, control, &WindowRecord::frameEntries, framedProcedure)) {
+        frameClientEdgeForDpi(control);
+    }
 }
 
 LRESULT CALLBACK getMessageHook(int code, WPARAM wParam, LPARAM lParam) {

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "res/resource_ids.h"
+#include "skin/glyph_raster.h"
 #include "skin/control_borders.h"
 #include "skin/control_kinds.h"
 #include "skin/painting_kit.h"
@@ -299,10 +300,57 @@ const Picture& pictureAtSize(const Picture& natural, Picture& kept, int width, i
     return kept;
 }
 
+namespace {
+
+// The glyph a built-in picture shows, for those drawn anew at other sizes.
+std::optional<Glyph> glyphOf(int resourceId) {
+    switch (resourceId) {
+    case IDR_CAPTION_HELP_PNG:
+        return Glyph::Help;
+    case IDR_CAPTION_MENU_PNG:
+        return Glyph::Menu;
+    case IDR_CAPTION_MINIMIZE_PNG:
+        return Glyph::Minimize;
+    case IDR_CAPTION_MAXIMIZE_PNG:
+        return Glyph::Maximize;
+    case IDR_CAPTION_RESTORE_PNG:
+        return Glyph::Restore;
+    case IDR_CAPTION_CLOSE_PNG:
+        return Glyph::Close;
+    case IDR_CHECK_BOX_UNCHECKED_PNG:
+        return Glyph::CheckBox;
+    case IDR_CHECK_BOX_CHECKED_PNG:
+        return Glyph::CheckMark;
+    case IDR_UPDOWN_UP_PNG:
+        return Glyph::ArrowUp;
+    case IDR_UPDOWN_DOWN_PNG:
+        return Glyph::ArrowDown;
+    case IDR_UPDOWN_LEFT_PNG:
+        return Glyph::ArrowLeft;
+    case IDR_UPDOWN_RIGHT_PNG:
+        return Glyph::ArrowRight;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+// At its own size the picture is the bitmap; at another (a DPI above 96) a
+// glyph is drawn anew at that size, sharp, and any other picture is scaled
+// with a good filter; either is made once per size.
 const Picture& SkinEngine::builtInPicture(int resourceId, int width, int height) {
     const Picture& natural = builtInPicture(resourceId);
     if (width == natural.width && height == natural.height) return natural;
-    return pictureAtSize(natural, scaledPictures_[std::make_tuple(resourceId, width, height)], width, height);
+    Picture& kept = scaledPictures_[std::make_tuple(resourceId, width, height)];
+    if (const std::optional<Glyph> glyph = glyphOf(resourceId); glyph && width > 0 && height > 0) {
+        if (!kept.decoded) {
+            kept.decoded = bitmapFromPixels(drawGlyph(*glyph, width, height));
+            kept.width = width;
+            kept.height = height;
+        }
+        return kept;
+    }
+    return pictureAtSize(natural, kept, width, height);
 }
 
 // ---------------------------------------------------------------- settings
@@ -409,6 +457,8 @@ bool SkinEngine::AttachWindow(HWND hwnd, int captionHeight, const AttachOptions&
         CaptionButtonArt art;
         art.image = pictureFrom(resourceBytes(spec.imageId));
         if (spec.altImageId) art.altImage = pictureFrom(resourceBytes(spec.altImageId));
+        art.imageId = spec.imageId;
+        art.altImageId = spec.altImageId;
         art.label = spec.label;
         r->buttonArt.push_back(std::move(art));
     }

@@ -13,6 +13,7 @@
 #include "skin/painting_kit.h"
 #include "skin/skin_engine.h"
 #include "skin/track_bars.h"
+#include "skin/window_dpi.h"
 
 namespace skin {
 
@@ -137,23 +138,31 @@ void DrawProgressBar(int windowIndex, int control) {
         PBRANGE range{};
         SendMessageW(p->hwnd, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&range));
         const int position = static_cast<int>(SendMessageW(p->hwnd, PBM_GETPOS, 0, 0));
-        const ProgressFill fill = progressFill(w, h, p->vertical, position, range.iLow, range.iHigh);
-        Path outline = roundedShape(0, 0, static_cast<float>(w - 1), static_cast<float>(h - 1), 5);
-        Pen pen = solidPen(argb(0, 50));
+        // Every figure is given for 96 DPI: the line, the insets and the
+        // corners grow with the control at the window's DPI.
+        const int dpi = windowDpi(p->hwnd);
+        const auto px = [dpi](int figure) { return editor::atDpi(figure, dpi); };
+        const int line = editor::wholePixelsAtDpi(1, dpi);
+        const float lineWidth = static_cast<float>(line), middle = (lineWidth - 1) / 2;  // a line's pixels from the edge in
+        const ProgressFill fill = progressFill(w, h, p->vertical, position, range.iLow, range.iHigh, line);
+        Path outline = roundedShape(middle, middle, static_cast<float>(w - 1) - 2 * middle,
+                                    static_cast<float>(h - 1) - 2 * middle, px(5));
+        Pen pen = solidPen(argb(0, 50), lineWidth);
         gp::GdipDrawPath(g, pen.get(), outline.get());
-        Path panel = roundedShape(1, 1, static_cast<float>(w - 2), static_cast<float>(h - 2), 1);
+        Path panel = roundedShape(lineWidth, lineWidth, static_cast<float>(w) - 2 * lineWidth,
+                                  static_cast<float>(h) - 2 * lineWidth, px(1));
         Brush panelFill = p->vertical
                               ? horizontalGradient(0, static_cast<float>(w - 1), 0, argb(0x00FFFFFF, 160), argb(0, 30))
                               : verticalGradient(0, 0, static_cast<float>(h - 1), argb(0x00FFFFFF, 160), argb(0, 30));
         gp::GdipFillPath(g, panelFill.get(), panel.get());
         if (!fill.filled) return;
         const RectF& b = fill.bar;
-        Path bar = roundedShape(b.x, b.y, b.width, b.height, 3);
+        Path bar = roundedShape(b.x, b.y, b.width, b.height, px(3));
         Brush barFill = p->vertical
                             ? horizontalGradient(b.x, b.x + b.width, b.y, argb(0x00FFFFFF, 90), argb(theme, 255))
                             : verticalGradient(b.x, b.y, b.y + b.height, argb(0x00FFFFFF, 90), argb(theme, 255));
         gp::GdipFillPath(g, barFill.get(), bar.get());
-        Pen edge = solidPen(argb(theme, 150));
+        Pen edge = solidPen(argb(theme, 150), lineWidth);
         gp::GdipDrawPath(g, edge.get(), bar.get());
     });
     if (painted) ++paintCounts().progress;

@@ -19,6 +19,7 @@
 #include "skin/picture_pixels.h"
 #include "skin/skin_engine.h"
 #include "skin/up_downs.h"
+#include "skin/window_dpi.h"
 
 namespace skin {
 
@@ -66,14 +67,29 @@ Brush halfGradient(bool horizontal, int half, int w, int h, const RectI& r, cons
                      : lineGradient(0, static_cast<float>(r.height), 0, static_cast<float>(h), look.from, look.to);
 }
 
-void drawHalf(Gdiplus::GpGraphics* g, const UpDownEntry& e, int half, int w, int h, const HalfLook& look) {
+// The arrow at the window's DPI: above 96 drawn anew at its scaled size,
+// sharp (SkinEngine::builtInPicture), then copied as it is.
+void drawScaledGlyph(Gdiplus::GpGraphics* g, int resource, const RectI& r, int dpi) {
+    SkinEngine* engine = SkinEngine::current();
+    const PicturePixels& natural = glyphPixels(resource);
+    if (!engine || natural.argb.empty()) return;
+    const int gw = editor::atDpi(natural.width, dpi), gh = editor::atDpi(natural.height, dpi);
+    const Picture& picture = engine->builtInPicture(resource, gw, gh);
+    if (picture.decoded) {
+        gp::GdipDrawImageRectI(g, picture.decoded.image(), r.x + (r.width - gw) / 2, r.y + (r.height - gh) / 2, gw, gh);
+    }
+}
+
+void drawHalf(Gdiplus::GpGraphics* g, const UpDownEntry& e, int half, int w, int h, const HalfLook& look, int dpi) {
     const RectI r = upDownHalf(w, h, e.horizontal, half);
     Path shape = roundedShape(static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.width - 1),
-                              static_cast<float>(r.height - 1), 3);
+                              static_cast<float>(r.height - 1), editor::atDpi(3, dpi));
     Brush fill = halfGradient(e.horizontal, half, w, h, r, look);
     gp::GdipFillPath(g, fill.get(), shape.get());
     const PicturePixels& glyph = glyphPixels(glyphResource(e.horizontal, half));
-    if (!glyph.argb.empty()) {
+    if (dpi != editor::kBaseDpi) {
+        drawScaledGlyph(g, glyphResource(e.horizontal, half), r, dpi);
+    } else if (!glyph.argb.empty()) {
         Bitmap picture;
         gp::GdipCreateBitmapFromScan0(glyph.width, glyph.height, glyph.width * 4, PixelFormat32bppARGB,
                                       reinterpret_cast<BYTE*>(const_cast<std::uint32_t*>(glyph.argb.data())),
@@ -119,12 +135,13 @@ void DrawUpDown(int windowIndex, int control, std::optional<bool> hot, std::opti
         Graphics g = graphicsOn(capture);
         gp::GdipSetSmoothingMode(g.get(), Gdiplus::SmoothingModeAntiAlias);
         gp::GdipSetCompositingQuality(g.get(), Gdiplus::CompositingQualityHighQuality);
-        Path ground = roundedShape(0, 0, static_cast<float>(w - 1), static_cast<float>(h - 1), 3);
+        const int dpi = windowDpi(e->hwnd);
+        Path ground = roundedShape(0, 0, static_cast<float>(w - 1), static_cast<float>(h - 1), editor::atDpi(3, dpi));
         Brush white = solidBrush(argb(0x00FFFFFF, 160));
         gp::GdipFillPath(g.get(), white.get(), ground.get());
         for (int half = 0; half < 2; ++half) {
             const bool firstOfVertical = half == 0 && !e->horizontal;
-            drawHalf(g.get(), *e, half, w, h, lookOf(half == hotHalf, isPressed, firstOfVertical, theme));
+            drawHalf(g.get(), *e, half, w, h, lookOf(half == hotHalf, isPressed, firstOfVertical, theme), dpi);
         }
     }
     {

@@ -148,6 +148,9 @@ struct CaptionButtonArt {
     Picture altImage;  // the restore picture of a maximize button
     // Each at the size the button has at the window's DPI, made once per size.
     Picture sizedImage, sizedAltImage;
+    // The built-in pictures' resources (0 for a picture the program gave):
+    // drawn anew at the button's size (SkinEngine::builtInPicture).
+    int imageId = 0, altImageId = 0;
     std::wstring label;
     std::function<void()> handler;
 };

@@ -1,8 +1,9 @@
 #!/bin/bash
-# Screenshots of the main window at 120, 144 and 192 DPI, each run in a Wine
-# prefix of its own (RPGITEM_DPI) on a display large enough for 200 %: the
-# whole windows in build/screenshots, and the same region of each (the
-# attributes group and its neighbours) in docs/screenshots.
+# Screenshots of the main window and its owned windows at 120, 144 and 192
+# DPI, each run in a Wine prefix of its own (RPGITEM_DPI) on a display large
+# enough for 200 %: the whole windows in build/screenshots; in docs/screenshots
+# the same region of each main window (the attributes group and its
+# neighbours), the caption's buttons at 192 DPI and the servers dialog's fields at 144.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/tools/wine-env.sh"
@@ -17,4 +18,10 @@ for dpi in 120 144 192; do
   convert "$shots/main-window-dpi-$dpi.png" -crop "$geometry" +repage -colors 256 \
     "PNG8:$root/docs/screenshots/attributes-dpi-$dpi.png"
 done
+# The caption's buttons: the right 160 x 30 pixels at 96 DPI, scaled.
+convert "$shots/main-window-dpi-192.png" -gravity NorthEast -crop 320x60+0+0 +repage -colors 256 \
+  "PNG8:$root/docs/screenshots/caption-dpi-192.png"
+# The servers dialog's fields: (244, 0) to (564, 250) at 96 DPI, scaled.
+convert "$shots/servers-dialog-dpi-144.png" -crop 480x375+366+0 +repage -colors 64 \
+  "PNG8:$root/docs/screenshots/servers-dialog-dpi-144.png"
 ls -l "$root/docs/screenshots"

@@ -78,6 +78,8 @@ bool ItemPreview::create() {
     hwnd_ = CreateWindowExW(WS_EX_TOOLWINDOW, kItemPreviewClass, kTitle, WS_POPUP | WS_SYSMENU | WS_CLIPCHILDREN, 0, 0,
                             240, 120, owner_.hwnd(), nullptr, instance, this);
     if (!hwnd_) return false;
+    // Opened on the main window's screen, at its DPI.
+    if (const int dpi = skin::windowDpi(owner_.hwnd()); dpi != skin::windowDpi(hwnd_)) skin::noteDpiChange(hwnd_, dpi);
     if (skin::SkinEngine* engine = skin::SkinEngine::current()) {
         skin::AttachOptions options;
         options.resizable = false;
@@ -177,6 +179,18 @@ void ItemPreview::onMovedByUser() {
     if (!(place == before)) saveUserSettings(owner_.itemFiles());
 }
 
+// Moved to a screen of another DPI: it takes the place the system suggests;
+// its size follows the canvas, whose pixel font is drawn at the new DPI's
+// whole multiple, with its margins scaled; then it docks again.
+void ItemPreview::onDpiChanged(int dpi, const RECT& suggested) {
+    if (dpi <= 0 || !canvas_) return;
+    skin::noteDpiChange(hwnd_, dpi);
+    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    canvas_->moveToDpi(dpi, skin::scaledFor(hwnd_, kSideMargin), skin::scaledFor(hwnd_, kCaptionHeight));
+    layOut();
+}
+
 LRESULT CALLBACK ItemPreview::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCCREATE) {
         auto* self = static_cast<ItemPreview*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
@@ -186,6 +200,7 @@ LRESULT CALLBACK ItemPreview::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPA
     auto* self = reinterpret_cast<ItemPreview*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
     if (msg == WM_NCDESTROY) {
+        skin::noteDpiChange(hwnd, 0);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         self->hwnd_ = nullptr;
         return DefWindowProcW(hwnd, msg, wParam, lParam);
@@ -197,6 +212,9 @@ LRESULT ItemPreview::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_CLOSE:
         show(false);  // the close button hides it; the main window's closing destroys it
+        return 0;
+    case WM_DPICHANGED:
+        if (lParam) onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
     case WM_EXITSIZEMOVE:
         onMovedByUser();

@@ -55,6 +55,13 @@ PreviewCanvas::PreviewCanvas(HWND parent, int left, int top)
     setTexts({}, {kMinimumWidth, 100});
 }
 
+void PreviewCanvas::moveToDpi(int dpi, int left, int top) {
+    zoom_ = editor::wholePixelsAtDpi(1, dpi);
+    largest_ = {};
+    image_ = {};  // sized and painted again at the new multiple
+    if (hwnd_) SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 PreviewCanvas::~PreviewCanvas() {
     if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
 }

@@ -36,6 +36,9 @@ public:
     bool setTexts(const std::vector<std::string>& texts, SIZE largest);
     // The canvas on the screen: the image at its whole multiple.
     SIZE size() const { return {image_.width * zoom_, image_.height * zoom_}; }
+    // Moved to a screen of `dpi`: placed at (left, top), its image drawn at
+    // that DPI's whole multiple; the next setTexts lays every line out again.
+    void moveToDpi(int dpi, int left, int top);
     // Obfuscated characters change only while animated (the window shows).
     void setAnimated(bool animated);
     // How many times obfuscated characters have changed (for tests).

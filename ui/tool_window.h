@@ -4,6 +4,8 @@
 // is, with the keyboard of a dialog: Tab and Shift+Tab between controls,
 // Enter for the focused or the default button, Esc for 取消/关闭 (IDCANCEL);
 // Ctrl+A in every edit box, as in the main window (ui/keyboard_navigation.h).
+// Moved to a screen of another DPI (WM_DPICHANGED), it takes the suggested
+// rectangle and places its controls and their font at the new DPI.
 #pragma once
 
 #include <windows.h>

@@ -124,6 +124,9 @@ TEST(ProgressFill, LengthsHorizontalAndVertical) {
             EXPECT_EQ(f.bar, c.bar) << c.position << "/" << c.high;
         }
     }
+    // At 150 % the inset is two pixels: the bar keeps clear of the thicker line.
+    EXPECT_EQ(progressFill(300, 30, false, 50, 0, 100, 2).bar, (RectF{2, 2, 144, 24}));
+    EXPECT_EQ(progressFill(30, 300, true, 100, 0, 100, 2).bar, (RectF{2, 2, 24, 294}));
 }
 
 TEST(UpDownHalves, TwentyHighSplitsAfterTen) {

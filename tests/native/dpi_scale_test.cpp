@@ -57,6 +57,30 @@ TEST(DpiScale, BoxesThatTouchKeepTouchingAndInsideStaysInside) {
     EXPECT_EQ(editor::boxAtDpi(Box{5, 6, 7, 8}, 192), (Box{10, 12, 14, 16}));
 }
 
+// A window moved to a screen of another DPI places its controls again from
+// where they lie: given back at 96 DPI, every figure is the one it came from.
+TEST(DpiScale, FiguresComeBackAt96FromEveryDpiOf96AndMore) {
+    for (int dpi : {96, 120, 144, 168, 192, 240, 288}) {
+        for (int figure = -600; figure <= 3000; ++figure) {
+            ASSERT_EQ(editor::at96(atDpi(figure, dpi), dpi), figure) << figure << " at " << dpi;
+        }
+    }
+    EXPECT_EQ(editor::at96(15, 144), 10);
+    EXPECT_EQ(editor::at96(16, 144), 11) << "10.67";
+}
+
+TEST(DpiScale, ABoxMovedToAnotherDpiLiesWhereBoxAtDpiPutsIt) {
+    const Box boxes[] = {{0, 0, 1069, 671}, {13, 7, 3, 21}, {252, 18, 92, 20}, {348, 302, 200, 24}};
+    for (const Box& box : boxes) {
+        for (int from : {96, 120, 144, 192}) {
+            for (int to : {96, 120, 144, 168, 192}) {
+                EXPECT_EQ(editor::boxMovedToDpi(editor::boxAtDpi(box, from), from, to), editor::boxAtDpi(box, to))
+                    << box.left << "," << box.top << " from " << from << " to " << to;
+            }
+        }
+    }
+}
+
 TEST(LayoutAtDpi, At96EveryControlKeepsItsPixels) {
     for (const editor::Control& c : editor::controls()) {
         EXPECT_EQ(editor::boxAtDpi(c, 96), (Box{c.left, c.top, c.width, c.height})) << c.name;
