@@ -16,9 +16,11 @@ namespace {
 std::string composedOutput(const EditorWindow& w) { return editor::composeText(readItemForm(w)); }
 
 // With painting held back: a list box that redraws updates its scroll bar
-// on every insert, which costs milliseconds an item under Wine.
+// on every insert, which costs milliseconds an item under Wine. (Turning
+// painting back on shows a window, so a hidden one is left as it is.)
 void writeList(HWND list, const std::vector<std::string>& items) {
-    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    const bool holdPainting = IsWindowVisible(list) != FALSE;
+    if (holdPainting) SendMessageW(list, WM_SETREDRAW, FALSE, 0);
     SendMessageW(list, LB_RESETCONTENT, 0, 0);
     std::size_t characters = 0;
     for (const std::string& item : items) characters += item.size() + 1;
@@ -26,6 +28,7 @@ void writeList(HWND list, const std::vector<std::string>& items) {
     for (const std::string& item : items) {
         SendMessageW(list, LB_INSERTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(wide(item).c_str()));
     }
+    if (!holdPainting) return;
     SendMessageW(list, WM_SETREDRAW, TRUE, 0);
     RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
 }
