@@ -395,11 +395,8 @@ Reading readAs(std::string_view id, const std::vector<std::string_view>& lines) 
     const Composed composed = composedLines(reading.form);
     // Every placed line must be among the composition's (in any order, but
     // the description's and the powers' in theirs).
-    std::vector<std::string_view> sorted = composed.lines, ordered;
+    std::vector<std::string_view> sorted = composed.lines;
     std::sort(sorted.begin(), sorted.end());
-    for (const std::string_view line : composed.lines) {
-        if (keepsOrder(subCommandOf(line, id).value_or(""))) ordered.push_back(line);
-    }
     // Each placed line takes one equal composed line: both sorted, walked once.
     std::vector<std::uint32_t> byText(placedAt.size());
     for (std::uint32_t k = 0; k < byText.size(); ++k) byText[k] = k;
@@ -411,16 +408,22 @@ Reading readAs(std::string_view id, const std::vector<std::string_view>& lines) 
         if (taken < sorted.size() && sorted[taken] == placed(k)) givenBack[k] = true, ++taken;
     }
     reading.added += sorted.size() - taken;
+    // The description's and the powers' composed lines, one after the other.
     std::size_t next = 0;
+    const auto nextInOrder = [&]() -> std::optional<std::string_view> {
+        while (next < composed.lines.size() && !keepsOrder(subCommandOf(composed.lines[next], id).value_or(""))) {
+            ++next;
+        }
+        return next < composed.lines.size() ? std::optional(composed.lines[next]) : std::nullopt;
+    };
     for (std::size_t k = 0; k < placedAt.size(); ++k) {
         if (!givenBack[k]) {
             reading.notGivenBack.push_back(placedAt[k]);
             continue;
         }
         if (!keepsOrder(subCommandOf(placed(k), id).value_or(""))) continue;
-        if (!reading.reordered && (next >= ordered.size() || ordered[next] != placed(k))) {
-            reading.reordered = placedAt[k];
-        }
+        const std::optional<std::string_view> expected = nextInOrder();
+        if (!reading.reordered && expected != placed(k)) reading.reordered = placedAt[k];
         ++next;
     }
     return reading;
