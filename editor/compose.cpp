@@ -86,17 +86,21 @@ void forEachComposedLine(const ItemForm& form, const std::function<void(std::str
 
 std::string composeText(const ItemForm& form) { return composeText(form, powerListsOf(form)); }
 
-std::string composeText(const ItemForm& form, const PowerLists& lists) {
-    // Measured first: a text grown by doubling would hold up to three times
-    // its size at once.
+std::size_t composedSize(const ItemForm& form, const PowerLists& lists) {
     const std::size_t perLine = kCommandWord.size() + form.id.size() + 1 + kLineBreak.size();
     std::size_t size = 0;
     forEachSubCommand(form, lists, [&](std::initializer_list<std::string_view> pieces) {
         size += perLine;
         for (std::string_view piece : pieces) size += piece.size();
     });
+    return size;
+}
+
+std::string composeText(const ItemForm& form, const PowerLists& lists) {
+    // Measured first: a text grown by doubling would hold up to three times
+    // its size at once.
     std::string text;
-    text.reserve(size);
+    text.reserve(composedSize(form, lists));
     forEachSubCommand(form, lists, [&](std::initializer_list<std::string_view> pieces) {
         text.append(kCommandWord).append(form.id).append(" ");
         for (std::string_view piece : pieces) text.append(piece);

@@ -34,5 +34,7 @@ void forEachComposedLine(const ItemForm& form, const std::function<void(std::str
 // reads the power lists from `lists` and ignores the form's own.
 std::string composeText(const ItemForm& form);
 std::string composeText(const ItemForm& form, const PowerLists& lists);
+// composeText(form, lists).size(), without making the text.
+std::size_t composedSize(const ItemForm& form, const PowerLists& lists);
 
 }  // namespace editor

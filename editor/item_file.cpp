@@ -554,4 +554,10 @@ std::string outputTextOf(const ItemFileData& data) {
                        {listOf(data, kSkillList), listOf(data, kPotionList), listOf(data, kConsumeList)});
 }
 
+std::size_t outputSizeOf(const ItemFileData& data) {
+    if (data.handEditedOutput) return data.handEditedOutput->size();
+    return composedSize(itemFormWithoutListsOf(data),
+                        {listOf(data, kSkillList), listOf(data, kPotionList), listOf(data, kConsumeList)});
+}
+
 }  // namespace editor

@@ -93,5 +93,7 @@ ItemForm itemFormOf(const ItemFileData& data);
 // What the output box shows once the file is open: the hand-edited output
 // kept in it, else the composition of its form. CR LF after every line.
 std::string outputTextOf(const ItemFileData& data);
+// outputTextOf(data).size(), without making the text.
+std::size_t outputSizeOf(const ItemFileData& data);
 
 }  // namespace editor

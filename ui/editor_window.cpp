@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <new>
 
 #include "editor/control_names.h"
 #include "res/resource_ids.h"
@@ -375,7 +376,14 @@ LRESULT CALLBACK EditorWindow::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LP
         self->hwnd_ = nullptr;
         return DefWindowProcW(hwnd, msg, wParam, lParam);
     }
-    return self->handleMessage(msg, wParam, lParam);
+    // Memory running out in one event (a form of millions of lines) ends
+    // that event, not the program: the form stays, to be saved.
+    try {
+        return self->handleMessage(msg, wParam, lParam);
+    } catch (const std::bad_alloc&) {
+        showWarning("内存不足，这次操作没有完成。");
+        return 0;
+    }
 }
 
 LRESULT EditorWindow::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

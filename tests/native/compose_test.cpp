@@ -225,6 +225,7 @@ TEST(ComposeText, IsTheCommandsLinesWithTheListsFromWhereverTheyAre) {
         std::string expected;
         for (const std::string& sub : composeCommands(form)) expected += commandLine(form.id, sub);
         EXPECT_EQ(composeText(form), expected);
+        EXPECT_EQ(composedSize(form, powerListsOf(form)), expected.size());
         ItemForm withoutLists = form;
         withoutLists.skillPowers = {"ignored"};
         withoutLists.potionPowers.clear();

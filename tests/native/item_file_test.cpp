@@ -325,9 +325,11 @@ TEST(ItemFile, FormConvertsToDataAndBack) {
     EXPECT_EQ(composeCommands(back), composeCommands(form));
     // The output composed from the file's own lists is the form's.
     EXPECT_EQ(outputTextOf(data), composeText(form));
+    EXPECT_EQ(outputSizeOf(data), composeText(form).size());
     ItemFileData edited = data;
     edited.handEditedOutput = "/rpgitem sword give\r\n";
     EXPECT_EQ(outputTextOf(edited), "/rpgitem sword give\r\n");
+    EXPECT_EQ(outputSizeOf(edited), edited.handEditedOutput->size());
     EXPECT_EQ(back.dropItemText, form.dropItemText);
     EXPECT_EQ(back.giveItem, false);
     EXPECT_EQ(back.description, form.description);

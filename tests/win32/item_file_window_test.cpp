@@ -249,12 +249,18 @@ TEST_F(ItemFileTest, BadFilesSayWhatIsWrongAndLeaveTheFormAlone) {
         const char* problem;
     };
     const std::string truncated = goodBytes.substr(0, goodBytes.size() / 2) + "x=<<<END_OF_TEXT\r\nhalf";
+    // 1.3 million description lines: a 4 MB file whose output (45 MB) the
+    // window does not take.
+    std::string manyLines = "\xEF\xBB\xBF[item]\r\nid=x\r\ndescription=<<<END_OF_TEXT\r\n";
+    for (int i = 0; i < 1'300'000; ++i) manyLines += "a\r\n";
+    manyLines += "END_OF_TEXT\r\n";
     const Case cases[] = {
         {L"missing.ini", "", "不存在"},
         {L"empty.ini", "", "空"},
         {L"binary.ini", std::string("\x00\x01\x02\xFF\xFE\x00PK\x03\x04", 11), "二进制"},
         {L"truncated.ini", truncated, "不完整"},
         {L"wrong-kind.ini", "", "maybe"},
+        {L"too-much-output.ini", manyLines, "超过了窗口能显示的 40.0 MB"},
     };
     const FormState before = formState();
     const std::string output0 = output(), title0 = title();

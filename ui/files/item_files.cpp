@@ -4,6 +4,7 @@
 #include <shlwapi.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "editor/command_import.h"
 #include "editor/control_names.h"
@@ -31,7 +32,18 @@ constexpr std::size_t kUnmatchedLinesShown = 5;
 // A long file name stops short of the caption buttons.
 constexpr int kTitleMaxWidth = 760;
 
+// The most output text the window takes from a file: the output box and
+// its history hold it several times over, in UTF-16 too, and a 32-bit
+// program has 2 GB. (The command-line tool reads bigger items.)
+constexpr std::size_t kMaxOutputShown = 40u * 1024 * 1024;
+
 std::string quoted(const std::wstring& path) { return "“" + utf8(path) + "”"; }
+
+std::string megabytes(std::size_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / (1024.0 * 1024.0));
+    return text;
+}
 
 // A problem at a line is named as compilers name it: "FILE:LINE: text".
 void tellCannotOpen(const std::wstring& path, std::string_view problem, std::size_t line = 0) {
@@ -80,6 +92,11 @@ std::optional<editor::ItemFileData> readItemFile(const std::wstring& path, std::
     }
     editor::ParsedItemFile parsed = editor::parseItemFile(*file.bytes, cp936ToUtf8);
     if (!parsed.data) tellCannotOpen(path, parsed.error, parsed.line);
+    if (const std::size_t output = parsed.data ? editor::outputSizeOf(*parsed.data) : 0; output > kMaxOutputShown) {
+        tellCannotOpen(path, "这个物品的指令有 " + megabytes(output) + "，超过了窗口能显示的 " +
+                                 megabytes(kMaxOutputShown) + "（可以用命令行工具 rpgitem 的 check 或 compose 处理它）。");
+        return std::nullopt;
+    }
     // The item opens where it can; the doubts are told once it is shown.
     if (parsed.data && !parsed.warnings.empty()) doubts = doubtsMessage(path, parsed.warnings);
     return std::move(parsed.data);
