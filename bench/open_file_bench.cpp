@@ -15,6 +15,7 @@
 #include "skin/gdiplus_owners.h"
 #include "ui/editor_window.h"
 #include "ui/files/item_files.h"
+#include "ui/information_box.h"
 
 using namespace ui;
 
@@ -51,6 +52,9 @@ int openOne(int shape, std::size_t size) {
         CloseHandle(file);
     }
     skin::GdiplusSession gdiplus;
+    // A message (a refused file) is printed, not shown: nobody is there to close it.
+    replaceInformationBox(
+        [](std::string_view text) { std::printf("  message: %.*s\n", static_cast<int>(text.size()), text.data()); });
     auto window = EditorWindow::create(GetModuleHandleW(nullptr), {.show = true, .quitOnClose = false});
     if (!window) return 1;
     pump();
