@@ -124,7 +124,10 @@ ensure_prefix() {
 
 # Starts the Wine server and its system processes ahead of a test run, so
 # that none of them is born inside a test and holds the runner's pipes.
+# Inherited descriptors are closed: a lock held by the caller would otherwise
+# live on in the Wine server and stay taken after the caller ends.
 start_wine_services() {
-  setsid wineserver -p </dev/null >/dev/null 2>&1 &
-  setsid "$RPGITEM_WINE" cmd /c exit </dev/null >/dev/null 2>&1
+  local detach=(setsid python3 -c 'import os, sys; os.closerange(3, 1024); os.execvp(sys.argv[1], sys.argv[1:])')
+  "${detach[@]}" wineserver -p </dev/null >/dev/null 2>&1 &
+  "${detach[@]}" "$RPGITEM_WINE" cmd /c exit </dev/null >/dev/null 2>&1
 }
