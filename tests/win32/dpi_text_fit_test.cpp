@@ -103,7 +103,9 @@ TEST_F(DpiTextFitTest, EveryLabelFitsWithTheFontItIsDrawnIn) {
             SIZE need{};
             GetTextExtentPoint32W(dc.get(), row.c_str(), static_cast<int>(row.size()), &need);
             EXPECT_LE(need.cx, client.right) << c.name << " row " << ui::utf8(row);
-            if (!row.empty()) EXPECT_FALSE(editor::closesPhrase(row.front())) << c.name << " row " << ui::utf8(row);
+            if (!row.empty()) {
+                EXPECT_FALSE(editor::closesPhrase(row.front())) << c.name << " row " << ui::utf8(row);
+            }
         }
         ++checked;
     }
