@@ -50,6 +50,7 @@ add_library(editor_win STATIC
   ui/startup_trace.cpp
   ui/static_controls.cpp
   ui/tool_window.cpp
+  ui/dpi_change.cpp
   ui/user_settings.cpp
   ui/web_view.cpp
 )
@@ -140,18 +141,20 @@ add_test(NAME window_tests_cp936 COMMAND window_tests)
 set_tests_properties(window_tests PROPERTIES ENVIRONMENT "LANG=C.UTF-8;LC_ALL=C.UTF-8;RPGITEM_EXPECT_ACP=1252")
 set_tests_properties(window_tests_cp936 PROPERTIES ENVIRONMENT "LANG=zh_CN.UTF-8;LC_ALL=zh_CN.UTF-8;RPGITEM_EXPECT_ACP=936")
 
-# The main window at 96, 120, 144 and 192 DPI: one run per DPI, each in a
+# The main window at 96, 120, 144, 168 and 192 DPI: one run per DPI, each in a
 # Wine prefix of its own whose LogPixels is that DPI (tools/wine-env.sh).
 add_executable(dpi_tests
   tests/win32/test_main.cpp
   tests/win32/window_fixture.cpp
   tests/win32/dpi_window_test.cpp
+  tests/win32/dpi_move_test.cpp
+  tests/win32/dpi_text_fit_test.cpp
   tests/win32/modal_watch.cpp
   tests/win32/screenshot.cpp
   res/resources.rc
 )
 target_link_libraries(dpi_tests PRIVATE editor_win GTest::gtest)
-foreach(dpi 96 120 144 192)
+foreach(dpi 96 120 144 168 192)
   add_test(NAME dpi_tests_${dpi} COMMAND dpi_tests)
   set_tests_properties(dpi_tests_${dpi} PROPERTIES ENVIRONMENT "RPGITEM_DPI=${dpi};RPGITEM_EXPECT_DPI=${dpi}")
 endforeach()

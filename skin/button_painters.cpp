@@ -81,24 +81,101 @@ void paintDisabledLook(Gdiplus::GpGraphics* g, int x, int y, int w, int h) {
     drawPath(g, argb(kBlack, 80), body);
 }
 
-// The caption of a BUTTON control in its entry's font.
-void drawCaption(Gdiplus::GpGraphics* g, HWND control, const ButtonEntry& entry, Gdiplus::StringAlignment align,
-                 const Gdiplus::RectF& layout) {
-    if (entry.caption.empty() || entry.fontSize <= 0) return;
-    SkinEngine* engine = SkinEngine::current();
-    if (!engine) return;
-    Font font;
-    gp::GdipCreateFont(engine->fontFamily(entry.fontFamily), entry.fontSize, entry.fontStyle, Gdiplus::UnitPixel,
-                       font.out());
-    font.adopt();
+StringFormat captionFormat(bool centred) {
     StringFormat format;
     gp::GdipCreateStringFormat(0, LANG_NEUTRAL, format.out());
     format.adopt();
+    if (format) {
+        gp::GdipSetStringFormatAlign(format.get(),
+                                     centred ? Gdiplus::StringAlignmentCenter : Gdiplus::StringAlignmentNear);
+        gp::GdipSetStringFormatLineAlign(format.get(), Gdiplus::StringAlignmentCenter);
+    }
+    return format;
+}
+
+// The lines `caption` takes at `size` in a box `width` wide (its height unbounded).
+int captionLines(Gdiplus::GpGraphics* g, const ButtonEntry& entry, float size, float width, bool centred) {
+    SkinEngine* engine = SkinEngine::current();
+    if (!engine) return 0;
+    Font font;
+    gp::GdipCreateFont(engine->fontFamily(entry.fontFamily), size, entry.fontStyle, Gdiplus::UnitPixel, font.out());
+    font.adopt();
+    const StringFormat format = captionFormat(centred);
+    if (!font || !format) return 0;
+    const Gdiplus::RectF layout(0, 0, width, 1e6f);
+    Gdiplus::RectF bound;
+    INT fitted = 0, lines = 0;
+    gp::GdipMeasureString(g, entry.caption.c_str(), static_cast<int>(entry.caption.size()), font.get(), &layout,
+                          format.get(), &bound, &fitted, &lines);
+    return lines;
+}
+
+// The caption's size at `dpi`: the entry's, less half a pixel at a time
+// (to four fifths of it at most) while the caption takes more lines in
+// `width` than it takes at 96 DPI. Chosen once for a caption, size and width.
+float drawnCaptionSize(ButtonEntry& entry, float width, bool centred, int dpi) {
+    if (dpi == editor::kBaseDpi || entry.caption.empty()) return entry.fontSize;
+    if (entry.drawnSize > 0 && entry.drawnFor == entry.caption && entry.drawnFrom == entry.fontSize &&
+        entry.drawnWidth == width) {
+        return entry.drawnSize;
+    }
+    const MemoryDC dc(nullptr);
+    const Graphics g = graphicsOn(dc.get());
+    float size = entry.fontSize;
+    if (g) {
+        const float toBase = static_cast<float>(editor::kBaseDpi) / static_cast<float>(dpi);
+        const int atBase = captionLines(g.get(), entry, entry.fontSize * toBase, width * toBase, centred);
+        while (size - 0.5f >= entry.fontSize * 0.8f && captionLines(g.get(), entry, size, width, centred) > atBase) {
+            size -= 0.5f;
+        }
+    }
+    entry.drawnSize = size;
+    entry.drawnFor = entry.caption;
+    entry.drawnFrom = entry.fontSize;
+    entry.drawnWidth = width;
+    return size;
+}
+
+// The caption's box in the control's client area, each 96-DPI figure scaled.
+CaptionLook captionBox(HWND control, const ButtonEntry& entry, int dpi) {
+    RECT rect{};
+    GetClientRect(control, &rect);
+    const auto px = [dpi](int figure) { return static_cast<float>(editor::atDpi(figure, dpi)); };
+    const auto width = static_cast<float>(rect.right - rect.left), height = static_cast<float>(rect.bottom - rect.top);
+    CaptionLook look;
+    look.y = px(2);
+    look.height = height;
+    switch (entry.kind) {
+    case kCheckBox:
+        look.x = static_cast<float>(rect.left) + px(17);
+        look.width = width - px(19);
+        break;
+    case kRadioButton:
+        look.x = static_cast<float>(rect.left) + px(18);
+        look.width = width;
+        break;
+    default:
+        look.width = width;
+        look.centred = true;
+        break;
+    }
+    return look;
+}
+
+// The caption of a BUTTON control as captionLookOf describes it.
+void drawCaption(Gdiplus::GpGraphics* g, HWND control) {
+    ButtonEntry* entry = buttonEntryOf(control);
+    SkinEngine* engine = SkinEngine::current();
+    if (!entry || entry->caption.empty() || entry->fontSize <= 0 || !engine) return;
+    const CaptionLook look = captionLookOf(control);
+    Font font;
+    gp::GdipCreateFont(engine->fontFamily(look.family), look.size, look.style, Gdiplus::UnitPixel, font.out());
+    font.adopt();
+    const StringFormat format = captionFormat(look.centred);
     if (!font || !format) return;
-    gp::GdipSetStringFormatAlign(format.get(), align);
-    gp::GdipSetStringFormatLineAlign(format.get(), Gdiplus::StringAlignmentCenter);
     Brush text = solidBrush(argb(textColourOf(control), 255));
-    gp::GdipDrawString(g, entry.caption.c_str(), static_cast<int>(entry.caption.size()), font.get(), &layout,
+    const Gdiplus::RectF layout(look.x, look.y, look.width, look.height);
+    gp::GdipDrawString(g, entry->caption.c_str(), static_cast<int>(entry->caption.size()), font.get(), &layout,
                        format.get(), text.get());
 }
 
@@ -115,26 +192,35 @@ bool isChecked(HWND control) { return SendMessageW(control, BM_GETCHECK, 0, 0) =
 // What every painter shares: the captured background, the control's own look
 // drawn by `drawLook` (g, x, y, w, h), its caption in `captionBox`, one copy to `dc`.
 template <class DrawLook>
-void paintButton(HWND control, HDC dc, const RECT& rect, Gdiplus::StringAlignment align,
-                 const Gdiplus::RectF& captionBox, DrawLook drawLook) {
+void paintButton(HWND control, HDC dc, const RECT& rect, DrawLook drawLook) {
     const ButtonEntry* entry = buttonEntryOf(control);
     Canvas canvas(control);
     if (!entry || !canvas) return;
     ++g_paints;
     drawLook(canvas.g(), static_cast<int>(rect.left), static_cast<int>(rect.top),
              static_cast<int>(rect.right - rect.left), static_cast<int>(rect.bottom - rect.top));
-    drawCaption(canvas.g(), control, *entry, align, captionBox);
+    drawCaption(canvas.g(), control);
     canvas.present(dc);
 }
 
 }  // namespace
 
+CaptionLook captionLookOf(HWND control) {
+    ButtonEntry* entry = buttonEntryOf(control);
+    if (!entry) return {};
+    const int dpi = windowDpi(control);
+    CaptionLook look = captionBox(control, *entry, dpi);
+    look.family = entry->fontFamily;
+    look.style = entry->fontStyle;
+    look.size = drawnCaptionSize(*entry, look.width, look.centred, dpi);
+    return look;
+}
+
 long buttonPaints() { return g_paints; }
 
 void PaintPushButton(HWND control, HDC dc, UINT state, const RECT& rect) {
-    const auto width = static_cast<float>(rect.right - rect.left), height = static_cast<float>(rect.bottom - rect.top);
     paintButton(
-        control, dc, rect, Gdiplus::StringAlignmentCenter, Gdiplus::RectF(0, 2, width, height),
+        control, dc, rect,
         [state](Gdiplus::GpGraphics* g, int x, int y, int w, int h) {
             const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
             const COLORREF theme = themeColour();
@@ -171,10 +257,7 @@ void PaintPushButton(HWND control, HDC dc, UINT state, const RECT& rect) {
 void PaintCheckBox(HWND control, HDC dc, UINT state, const RECT& rect) {
     const int dpi = windowDpi(control);
     const auto px = [dpi](int figure) { return editor::atDpi(figure, dpi); };
-    const Gdiplus::RectF captionBox(static_cast<float>(rect.left + px(17)), static_cast<float>(px(2)),
-                                    static_cast<float>(rect.right - rect.left - px(19)),
-                                    static_cast<float>(rect.bottom - rect.top));
-    paintButton(control, dc, rect, Gdiplus::StringAlignmentNear, captionBox,
+    paintButton(control, dc, rect,
                 [control, state, px](Gdiplus::GpGraphics* g, int x, int y, int w, int h) {
                     if (state & kStateDisabled) return paintDisabledLook(g, x, y, w, h);
                     const int boxSize = px(kBoxSize);
@@ -219,11 +302,8 @@ void drawRadioDot(Gdiplus::GpGraphics* g, float x, float y, float size) {
 void PaintRadioButton(HWND control, HDC dc, UINT state, const RECT& rect) {
     const int dpi = windowDpi(control);
     const auto px = [dpi](int figure) { return editor::atDpi(figure, dpi); };
-    const Gdiplus::RectF captionBox(static_cast<float>(rect.left + px(18)), static_cast<float>(px(2)),
-                                    static_cast<float>(rect.right - rect.left),
-                                    static_cast<float>(rect.bottom - rect.top));
     paintButton(
-        control, dc, rect, Gdiplus::StringAlignmentNear, captionBox,
+        control, dc, rect,
         [control, state, px](Gdiplus::GpGraphics* g, int x, int y, int w, int h) {
             if (state & kStateDisabled) return paintDisabledLook(g, x, y, w, h);
             gp::GdipSetSmoothingMode(g, Gdiplus::SmoothingModeAntiAlias);

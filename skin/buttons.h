@@ -49,6 +49,20 @@ void PaintPushButton(HWND control, HDC dc, UINT state, const RECT& rect);
 void PaintCheckBox(HWND control, HDC dc, UINT state, const RECT& rect);
 void PaintRadioButton(HWND control, HDC dc, UINT state, const RECT& rect);
 
+// How a skinned push button, check box or radio button draws its caption
+// at its DPI: in the control's font, made smaller only where the caption
+// would take more lines than at 96 DPI (a face whose glyphs grow by more
+// than the DPI's factor), laid out in `box` (client pixels), centred or
+// from the left, each line centred vertically in the box.
+struct CaptionLook {
+    std::wstring family;
+    float size = 0;  // pixels
+    int style = 0;
+    float x = 0, y = 0, width = 0, height = 0;
+    bool centred = false;
+};
+CaptionLook captionLookOf(HWND control);
+
 // Button paints done since start (for tests).
 long buttonPaints();
 

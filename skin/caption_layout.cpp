@@ -86,19 +86,22 @@ std::vector<Separator> separatorsOf(const std::vector<ButtonGeometry>& buttons, 
     return out;
 }
 
-IntRect titleBand(int clientWidth, int buttonsWidth, int margin) {
-    return {margin + 6, margin + 5, clientWidth - buttonsWidth - 10 - 2 * margin, 32};
+IntRect titleBand(int clientWidth, int buttonsWidth, int margin, int dpi) {
+    return {margin + atDpi(6, dpi), margin + atDpi(5, dpi), clientWidth - buttonsWidth - atDpi(10, dpi) - 2 * margin,
+            atDpi(32, dpi)};
 }
 
-IntRect statusBarRect(int clientWidth, int clientHeight, int barHeight, int margin) {
-    return {margin, clientHeight - barHeight - margin - 1, clientWidth - 2 * margin, barHeight};
+IntRect statusBarRect(int clientWidth, int clientHeight, int barHeight, int margin, int dpi) {
+    const int height = atDpi(barHeight, dpi);
+    return {margin, clientHeight - height - margin - 1, clientWidth - 2 * margin, height};
 }
 
-std::vector<IntRect> statusPanelRects(const IntRect& bar, const std::vector<int>& widths, int clientWidth, int margin) {
+std::vector<IntRect> statusPanelRects(const IntRect& bar, const std::vector<int>& widths, int clientWidth, int margin,
+                                      int dpi) {
     std::vector<IntRect> rects;
     int x = margin;
     for (int w : widths) {
-        const int width = w == -1 ? clientWidth - margin - x : std::max(w, 0);
+        const int width = w == -1 ? clientWidth - margin - x : std::max(atDpi(w, dpi), 0);
         rects.push_back({x, bar.y, width, bar.h});
         x += width;
     }

@@ -71,13 +71,18 @@ struct Separator {
 };
 std::vector<Separator> separatorsOf(const std::vector<ButtonGeometry>& buttons, int n);
 
-// Title band: icon at (x, y - 3), text in (x + 20, y, width, 32).
-IntRect titleBand(int clientWidth, int buttonsWidth, int margin = kStripMargin);
-// Status bar rectangle: (m, H - h - m - 1, W - 2m, h).
-IntRect statusBarRect(int clientWidth, int clientHeight, int barHeight, int margin = kStripMargin);
-// Panel rectangles; a width of -1 takes the rest of the bar.
+// Title band at `dpi`: icon (17 x 17 at 96 DPI) at (x, y - 3), text in
+// (x + 20, y, width, 32), each 96-DPI figure scaled.
+IntRect titleBand(int clientWidth, int buttonsWidth, int margin = kStripMargin, int dpi = editor::kBaseDpi);
+inline constexpr int kTitleIconSize = 17;
+inline constexpr int kTitleTextOffset = 20;
+// Status bar rectangle: (m, H - h - m - 1, W - 2m, h), the height `barHeight`
+// given for 96 DPI.
+IntRect statusBarRect(int clientWidth, int clientHeight, int barHeight, int margin = kStripMargin,
+                      int dpi = editor::kBaseDpi);
+// Panel rectangles, widths given for 96 DPI; a width of -1 takes the rest of the bar.
 std::vector<IntRect> statusPanelRects(const IntRect& bar, const std::vector<int>& widths, int clientWidth,
-                                      int margin = kStripMargin);
+                                      int margin = kStripMargin, int dpi = editor::kBaseDpi);
 
 // The hover fades of one window's strip: a fade-in and a fade-out, eight
 // steps of 30 each, driven by mouse moves, timer ticks and mouse leaves.

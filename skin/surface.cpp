@@ -348,7 +348,7 @@ std::uint64_t SkinEngine::captionKey(const WindowRecord& r, int width, int bandH
          static_cast<std::int64_t>(r.titleHaloColour),
          static_cast<std::int64_t>(std::hash<std::wstring>{}(r.titleFontName)), r.titleFontSize, r.titleBold,
          reinterpret_cast<std::intptr_t>(settings_.appIcon), stripMargin_, r.strip.left, r.strip.top, r.strip.width,
-         r.strip.height});
+         r.strip.height, r.strip.dpi});
     for (size_t n = 0; n < r.buttons.size(); ++n) {
         const ButtonGeometry& b = r.buttons[n];
         const CaptionButtonArt& art = r.buttonArt[n];
@@ -362,8 +362,9 @@ std::uint64_t SkinEngine::captionKey(const WindowRecord& r, int width, int bandH
 // The title and the buttons at rest: drawn when anything they depend on has
 // changed since the last composition, else copied as it drew them.
 void SkinEngine::composeCaption(int windowIndex, WindowRecord& r, Gdiplus::GpGraphics* g, int width, int height) {
-    const IntRect band = titleBand(width, r.strip.width, stripMargin_);
-    const int bandHeight = std::min(height, std::max({r.captionHeight, band.y + band.h + 2, stripMargin_ + 35,
+    const IntRect band = titleBand(width, r.strip.width, stripMargin_, r.strip.dpi);
+    const int bandHeight = std::min(height, std::max({r.captionHeight, band.y + band.h + 2,
+                                                      stripMargin_ + editor::atDpi(35, r.strip.dpi),
                                                       r.strip.top + r.strip.height + 2}));
     const std::uint64_t key = captionKey(r, width, bandHeight);
     if (key == r.composedCaptionKey && r.composedCaption.dc()) {

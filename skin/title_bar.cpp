@@ -138,16 +138,20 @@ void SkinEngine::DrawTitle(int windowIndex, Gdiplus::GpGraphics* g, bool compose
     if (!r || !r->surface.dc()) return;
     RECT client;
     GetClientRect(r->hwnd, &client);
-    const int m = stripMargin_;
-    const IntRect band = titleBand(client.right, r->strip.width, m);
+    const int m = stripMargin_, dpi = r->strip.dpi;
+    const IntRect band = titleBand(client.right, r->strip.width, m, dpi);
     Graphics own;
     if (!compose || !g) {
         own = graphicsOn(r->surface.dc());
         g = own.get();
         RestoreCaptionRect(windowIndex, {band.x, band.y, band.x + band.w, band.y + band.h});
     }
-    if (settings_.appIcon)
-        DrawIconEx(r->surface.dc(), band.x, band.y - 3, settings_.appIcon, 17, 17, 0, nullptr, DI_NORMAL);
+    // The icon's 48-pixel picture drawn at the DPI's size: never enlarged.
+    const int iconSize = editor::atDpi(kTitleIconSize, dpi);
+    if (settings_.appIcon) {
+        DrawIconEx(r->surface.dc(), band.x, band.y - editor::atDpi(3, dpi), settings_.appIcon, iconSize, iconSize, 0,
+                   nullptr, DI_NORMAL);
+    }
     std::wstring title;
     if (text) {
         title = text;
@@ -155,14 +159,16 @@ void SkinEngine::DrawTitle(int windowIndex, Gdiplus::GpGraphics* g, bool compose
         title.resize(static_cast<size_t>(GetWindowTextLengthW(r->hwnd)) + 1);
         title.resize(static_cast<size_t>(GetWindowTextW(r->hwnd, title.data(), static_cast<int>(title.size()))));
     }
-    const Gdiplus::RectF layout(static_cast<float>(band.x + 20), static_cast<float>(band.y), static_cast<float>(band.w),
-                                static_cast<float>(band.h));
+    const Gdiplus::RectF layout(static_cast<float>(band.x + editor::atDpi(kTitleTextOffset, dpi)),
+                                static_cast<float>(band.y), static_cast<float>(band.w), static_cast<float>(band.h));
     DrawHaloText(g, title, layout, r->titleColour, r->titleHaloColour, 1, r->titleFontName, r->titleBold != 0,
-                 static_cast<float>(r->titleFontSize), Gdiplus::StringAlignmentNear, Gdiplus::StringAlignmentNear);
+                 static_cast<float>(editor::atDpi(r->titleFontSize, dpi)), Gdiplus::StringAlignmentNear,
+                 Gdiplus::StringAlignmentNear);
     if (!compose) {
         own.reset();
         const WindowDC target(r->hwnd);
-        BitBlt(ExcludeChildrenDC(r->hwnd, target.get()), band.x, m + 3, band.w, 32, r->surface.dc(), band.x, m + 3,
+        const int top = band.y - editor::atDpi(2, dpi);
+        BitBlt(ExcludeChildrenDC(r->hwnd, target.get()), band.x, top, band.w, band.h, r->surface.dc(), band.x, top,
                SRCCOPY);
     }
 }
@@ -187,7 +193,7 @@ void SkinEngine::SetStatusBar(int windowIndex, int height, const std::vector<int
     RECT client;
     GetClientRect(r->hwnd, &client);
     r->statusBarHeight = std::max(height, 0);
-    r->statusBar = statusBarRect(client.right, client.bottom, r->statusBarHeight, stripMargin_);
+    r->statusBar = statusBarRect(client.right, client.bottom, r->statusBarHeight, stripMargin_, r->strip.dpi);
     if (!rebuild) return;
     r->statusPanels.clear();
     for (int w : widths) {
@@ -195,7 +201,7 @@ void SkinEngine::SetStatusBar(int windowIndex, int height, const std::vector<int
         panel.requestedWidth = w;
         r->statusPanels.push_back(std::move(panel));
     }
-    r->statusPanelRects = statusPanelRects(r->statusBar, widths, client.right, stripMargin_);
+    r->statusPanelRects = statusPanelRects(r->statusBar, widths, client.right, stripMargin_, r->strip.dpi);
 }
 
 void SkinEngine::LayoutStatusBar(int windowIndex) {
@@ -203,10 +209,10 @@ void SkinEngine::LayoutStatusBar(int windowIndex) {
     if (!r) return;
     RECT client;
     GetClientRect(r->hwnd, &client);
-    r->statusBar = statusBarRect(client.right, client.bottom, r->statusBarHeight, stripMargin_);
+    r->statusBar = statusBarRect(client.right, client.bottom, r->statusBarHeight, stripMargin_, r->strip.dpi);
     std::vector<int> widths;
     for (const StatusPanel& p : r->statusPanels) widths.push_back(p.requestedWidth);
-    r->statusPanelRects = statusPanelRects(r->statusBar, widths, client.right, stripMargin_);
+    r->statusPanelRects = statusPanelRects(r->statusBar, widths, client.right, stripMargin_, r->strip.dpi);
 }
 
 void SkinEngine::DrawStatusPanel(Gdiplus::GpGraphics* g, int windowIndex, bool compose, int panel) {
@@ -225,23 +231,24 @@ void SkinEngine::DrawStatusPanel(Gdiplus::GpGraphics* g, int windowIndex, bool c
                                          static_cast<float>(box.y + box.h), argb(0x00FFFFFF, 60), argb(0x00FFFFFF, 10));
     gp::GdipFillRectangleI(g, shade.get(), box.x, box.y, box.w, box.h);
     const COLORREF colour = r->statusInvert ? (~settings_.baseColour & 0x00FFFFFF) : p.colour;
-    Gdiplus::RectF text(static_cast<float>(box.x + 3), static_cast<float>(box.y + (box.h - 12) / 2),
-                        static_cast<float>(box.w), static_cast<float>(box.h));
+    const int dpi = r->strip.dpi, fontSize = editor::atDpi(r->statusFontSize, dpi);
+    const int inset = editor::atDpi(3, dpi), textTop = box.y + (box.h - editor::atDpi(12, dpi)) / 2;
+    Gdiplus::RectF text(static_cast<float>(box.x + inset), static_cast<float>(textTop), static_cast<float>(box.w),
+                        static_cast<float>(box.h));
     if (p.picture.decoded) {
         gp::GdipDrawImageRectI(g, p.picture.decoded.image(), box.x + 2, box.y + (box.h - p.picture.height) / 2,
                                p.picture.width, p.picture.height);
-        text = Gdiplus::RectF(static_cast<float>(box.x + p.picture.width + 3),
-                              static_cast<float>(box.y + (box.h - 12) / 2),
-                              static_cast<float>(box.w - p.picture.width - 3), static_cast<float>(box.h));
+        text = Gdiplus::RectF(static_cast<float>(box.x + p.picture.width + inset), static_cast<float>(textTop),
+                              static_cast<float>(box.w - p.picture.width - inset), static_cast<float>(box.h));
     }
     if (r->statusGlow) {
         DrawGlowText(g, p.text, text, r->statusTextColour, r->statusGlowColour, 4, r->statusFontName,
-                     Gdiplus::FontStyleRegular, static_cast<float>(r->statusFontSize), Gdiplus::StringAlignmentNear,
+                     Gdiplus::FontStyleRegular, static_cast<float>(fontSize), Gdiplus::StringAlignmentNear,
                      Gdiplus::StringAlignmentNear);
     } else if (!p.text.empty()) {
         const FamilyRef family(r->statusFontName);
         const Font font =
-            fontOf(family, static_cast<float>(r->statusFontSize), Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
+            fontOf(family, static_cast<float>(fontSize), Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
         const StringFormat format = formatOf(Gdiplus::StringAlignmentNear, Gdiplus::StringAlignmentNear);
         const Brush brush = solidBrush(argb(colour, 255));
         if (font) {

@@ -19,22 +19,40 @@ GetDpiForWindowFunction getDpiForWindow() {
     return function;
 }
 
-// The top-level windows told a DPI of their own; empty (and never looked
-// into) until the first move to a screen of another DPI.
-std::map<HWND, int>& toldDpis() {
-    static std::map<HWND, int> told;
-    return told;
+int systemDpiForWindow(HWND hwnd) {
+    if (GetDpiForWindowFunction function = getDpiForWindow(); function && hwnd) {
+        if (const UINT dpi = function(hwnd)) return static_cast<int>(dpi);
+    }
+    return 0;
+}
+
+SystemDpiReader& systemDpiReader() {
+    static SystemDpiReader reader = systemDpiForWindow;
+    return reader;
+}
+
+// The top-level windows' layout DPIs.
+std::map<HWND, int>& layoutDpis() {
+    static std::map<HWND, int> recorded;
+    return recorded;
 }
 
 }  // namespace
 
-void noteDpiChange(HWND topLevel, int dpi) {
+void recordLayoutDpi(HWND topLevel, int dpi) {
     if (dpi > 0) {
-        toldDpis()[topLevel] = dpi;
+        layoutDpis()[topLevel] = dpi;
     } else {
-        toldDpis().erase(topLevel);
+        layoutDpis().erase(topLevel);
     }
 }
+
+int recordedLayoutDpi(HWND topLevel) {
+    const auto found = layoutDpis().find(topLevel);
+    return found != layoutDpis().end() ? found->second : 0;
+}
+
+void readSystemDpiWith(SystemDpiReader reader) { systemDpiReader() = reader ? reader : systemDpiForWindow; }
 
 int systemDpi() {
     static const int dpi = [] {
@@ -47,13 +65,11 @@ int systemDpi() {
 }
 
 int windowDpi(HWND hwnd) {
-    if (!toldDpis().empty() && hwnd) {
-        const auto told = toldDpis().find(GetAncestor(hwnd, GA_ROOT));
-        if (told != toldDpis().end()) return told->second;
+    if (!hwnd) return systemDpi();
+    if (!layoutDpis().empty()) {
+        if (const int recorded = recordedLayoutDpi(GetAncestor(hwnd, GA_ROOT))) return recorded;
     }
-    if (GetDpiForWindowFunction function = getDpiForWindow(); function && hwnd) {
-        if (const UINT dpi = function(hwnd)) return static_cast<int>(dpi);
-    }
+    if (const int dpi = systemDpiReader()(hwnd)) return dpi;
     return systemDpi();
 }
 

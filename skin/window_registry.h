@@ -72,6 +72,11 @@ struct ButtonEntry : ControlEntry {
     std::wstring fontFamily;
     float fontSize = 0;
     int fontStyle = 0;
+    // The caption's size as drawn (buttons.h, captionLookOf), and what it was
+    // chosen for.
+    float drawnSize = 0;
+    std::wstring drawnFor;
+    float drawnFrom = 0, drawnWidth = 0;
 };
 struct EditEntry : ControlEntry {
     bool focused = false;

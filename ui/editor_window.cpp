@@ -8,6 +8,7 @@
 #include "editor/control_names.h"
 #include "res/resource_ids.h"
 #include "skin/window_dpi.h"
+#include "ui/dpi_change.h"
 #include "ui/event_wiring.h"
 #include "ui/field_warnings.h"
 #include "ui/files/item_files.h"
@@ -160,6 +161,7 @@ EditorWindow::~EditorWindow() {
 bool EditorWindow::build() {
     // The screen the window came up on may have another DPI than the system's.
     dpi_ = skin::windowDpi(hwnd_);
+    skin::recordLayoutDpi(hwnd_, dpi_);
     if (dpi_ != skin::systemDpi()) {
         const editor::Box size = editor::windowBoxAtDpi(dpi_);
         SetWindowPos(hwnd_, nullptr, 0, 0, size.width, size.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -371,7 +373,7 @@ LRESULT CALLBACK EditorWindow::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LP
     if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
     if (msg == WM_NCDESTROY) {
         if (messageOwner() == hwnd) setMessageOwner(nullptr);
-        skin::noteDpiChange(hwnd, 0);
+        skin::recordLayoutDpi(hwnd, 0);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         self->hwnd_ = nullptr;
         return DefWindowProcW(hwnd, msg, wParam, lParam);
@@ -400,7 +402,7 @@ LRESULT EditorWindow::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORBTN:
         return onControlColour(msg, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     case WM_DPICHANGED:
-        if (lParam) onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        followDpiChange(hwnd_, wParam, lParam, [this](int, int to) { placeControlsAtDpi(to); });
         return 0;
     case WM_TIMER:
         if (wParam == kSizeGuardTimer) dispatch({EventKind::Tick, editor::kSizeGuardClock});
@@ -431,18 +433,12 @@ LRESULT EditorWindow::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(hwnd_, msg, wParam, lParam);
 }
 
-// Moved to a screen of another DPI: the window takes the rectangle the system
-// suggests and lays its controls out again at the new DPI, with fonts of the
-// new size. The controls stay the same windows, so their text, caret,
-// selection, scroll position and the output's history stay as they were; the
-// window is drawn once, when all of it has its new place.
-void EditorWindow::onDpiChanged(int dpi, const RECT& suggested) {
-    if (dpi <= 0 || !hwnd_) return;
+// Moved to a screen of another DPI (ui/dpi_change.h): the controls are laid
+// out again at the new DPI, with fonts of the new size. They stay the same
+// windows, so their text, caret, selection, scroll position and the output's
+// history stay as they were.
+void EditorWindow::placeControlsAtDpi(int dpi) {
     dpi_ = dpi;
-    skin::noteDpiChange(hwnd_, dpi);
-    SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
-    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
     for (const auto& [control, spec] : byHandle_) {
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.get(spec->font, dpi_)), FALSE);
         const editor::Box box = windowBox(*spec);
@@ -451,8 +447,6 @@ void EditorWindow::onDpiChanged(int dpi, const RECT& suggested) {
         if (isCombo(spec->kind)) fitComboHeight(control, *spec);
     }
     showFileState(*this);  // the title label fits its text at the new size
-    SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
-    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 // The keyboard goes back to the control that had it when the window is

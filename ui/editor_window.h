@@ -98,7 +98,7 @@ private:
     void configureControl(HWND hwnd, const editor::Control& spec);
     editor::Box windowBox(const editor::Control& spec) const;
     void fitComboHeight(HWND hwnd, const editor::Control& spec) const;
-    void onDpiChanged(int dpi, const RECT& suggested);
+    void placeControlsAtDpi(int dpi);
     void installEventReporters();
     void createPopupMenus();
 

@@ -6,6 +6,7 @@
 #include "editor/format_codes.h"
 #include "skin/skin_engine.h"
 #include "skin/window_dpi.h"
+#include "ui/dpi_change.h"
 #include "ui/editor_window.h"
 #include "ui/main_window_skin.h"
 #include "ui/subclass.h"
@@ -79,7 +80,7 @@ bool ItemPreview::create() {
                             240, 120, owner_.hwnd(), nullptr, instance, this);
     if (!hwnd_) return false;
     // Opened on the main window's screen, at its DPI.
-    if (const int dpi = skin::windowDpi(owner_.hwnd()); dpi != skin::windowDpi(hwnd_)) skin::noteDpiChange(hwnd_, dpi);
+    skin::recordLayoutDpi(hwnd_, skin::windowDpi(owner_.hwnd()));
     if (skin::SkinEngine* engine = skin::SkinEngine::current()) {
         skin::AttachOptions options;
         options.resizable = false;
@@ -179,16 +180,12 @@ void ItemPreview::onMovedByUser() {
     if (!(place == before)) saveUserSettings(owner_.itemFiles());
 }
 
-// Moved to a screen of another DPI: it takes the place the system suggests;
-// its size follows the canvas, whose pixel font is drawn at the new DPI's
-// whole multiple, with its margins scaled; then it docks again.
-void ItemPreview::onDpiChanged(int dpi, const RECT& suggested) {
-    if (dpi <= 0 || !canvas_) return;
-    skin::noteDpiChange(hwnd_, dpi);
-    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-    canvas_->moveToDpi(dpi, skin::scaledFor(hwnd_, kSideMargin), skin::scaledFor(hwnd_, kCaptionHeight));
-    layOut();
+// Moved to a screen of another DPI (ui/dpi_change.h): the canvas's pixel
+// font is drawn at the new DPI's whole multiple, with its margins scaled;
+// the window's size then follows the canvas, and it docks again.
+void ItemPreview::moveCanvasToDpi() {
+    canvas_->moveToDpi(skin::windowDpi(hwnd_), skin::scaledFor(hwnd_, kSideMargin),
+                       skin::scaledFor(hwnd_, kCaptionHeight));
 }
 
 LRESULT CALLBACK ItemPreview::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -200,7 +197,7 @@ LRESULT CALLBACK ItemPreview::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPA
     auto* self = reinterpret_cast<ItemPreview*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
     if (msg == WM_NCDESTROY) {
-        skin::noteDpiChange(hwnd, 0);
+        skin::recordLayoutDpi(hwnd, 0);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         self->hwnd_ = nullptr;
         return DefWindowProcW(hwnd, msg, wParam, lParam);
@@ -214,7 +211,8 @@ LRESULT ItemPreview::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         show(false);  // the close button hides it; the main window's closing destroys it
         return 0;
     case WM_DPICHANGED:
-        if (lParam) onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        // Its size follows the canvas, drawn at the new DPI's whole multiple.
+        if (canvas_ && followDpiChange(hwnd_, wParam, lParam, [this](int, int) { moveCanvasToDpi(); })) layOut();
         return 0;
     case WM_EXITSIZEMOVE:
         onMovedByUser();

@@ -41,7 +41,7 @@ private:
     void layOut();
     void fitToCanvas();
     void onMovedByUser();
-    void onDpiChanged(int dpi, const RECT& suggested);
+    void moveCanvasToDpi();
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT handleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 

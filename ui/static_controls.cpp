@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/line_breaks.h"
 #include "skin/gdiplus_owners.h"
 #include "skin/handle_owners.h"
 #include "skin/painting_kit.h"
@@ -59,10 +60,9 @@ int textWidth(HDC dc, HFONT font, const std::wstring& text) {
     return need.right;
 }
 
-bool isWordCharacter(wchar_t c) { return c < 0x80 && c != L' '; }
-
-// The rows of a multi-line text wrapped at `width` as a word break wraps it:
-// between two characters where no Latin word is split, else where it must.
+// The rows of a multi-line text wrapped at `width`: where no Latin word is
+// split and every mark stays with its phrase (editor/line_breaks.h), else
+// where it must.
 std::vector<std::wstring> wrapRows(HDC dc, const std::wstring& text, int width) {
     std::vector<std::wstring> rows;
     std::size_t start = 0;
@@ -76,12 +76,7 @@ std::vector<std::wstring> wrapRows(HDC dc, const std::wstring& text, int width) 
             int fit = 0;
             SIZE size{};
             GetTextExtentExPointW(dc, rest.c_str(), static_cast<int>(rest.size()), width, &fit, nullptr, &size);
-            auto cut = static_cast<std::size_t>(std::max(fit, 1));
-            if (cut < rest.size() && isWordCharacter(rest[cut]) && isWordCharacter(rest[cut - 1])) {
-                std::size_t word = cut;
-                while (word > 0 && isWordCharacter(rest[word - 1])) --word;
-                if (word > 0) cut = word;
-            }
+            const std::size_t cut = editor::rowBreak(rest, static_cast<std::size_t>(std::max(fit, 0)));
             rows.push_back(rest.substr(0, cut));
             rest.erase(0, cut);
             while (!rest.empty() && rest.front() == L' ') rest.erase(0, 1);

@@ -5,6 +5,7 @@
 
 #include "skin/skin_engine.h"
 #include "skin/window_dpi.h"
+#include "ui/dpi_change.h"
 #include "ui/form_controls.h"
 #include "ui/main_window_skin.h"
 #include "ui/subclass.h"
@@ -78,28 +79,19 @@ editor::Box childBox(HWND window, HWND child) {
 
 // Moved to a screen of another DPI: every control is placed again from its
 // 96-DPI figures (given back from where it lies) and gets the interface font
-// of the new size, the window takes the rectangle the system suggests (a
-// window that lays itself out does so in its WM_SIZE), and all of it is drawn
-// once, laid out. The controls stay the same windows: text, caret and
-// selection stay as they were.
-void followDpiChange(HWND window, int dpi, const RECT& suggested) {
-    if (dpi <= 0) return;
-    const int old = skin::windowDpi(window);
-    skin::noteDpiChange(window, dpi);
-    SendMessageW(window, WM_SETREDRAW, FALSE, 0);
-    const HFONT oldFont = interfaceFont(old);
+// of the new size; a window that lays itself out does so again in its
+// WM_SIZE. The controls stay the same windows: text, caret and selection
+// stay as they were.
+void placeControlsAtDpi(HWND window, int from, int to) {
+    const HFONT oldFont = interfaceFont(from);
     for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         if (reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)) == oldFont) {
-            SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(interfaceFont(dpi)), FALSE);
+            SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(interfaceFont(to)), FALSE);
         }
-        const editor::Box box = editor::boxMovedToDpi(childBox(window, child), old, dpi);
+        const editor::Box box = editor::boxMovedToDpi(childBox(window, child), from, to);
         SetWindowPos(child, nullptr, box.left, box.top, box.width, box.height,
                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
     }
-    SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-    SendMessageW(window, WM_SETREDRAW, TRUE, 0);
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 // In front of each tool window's own procedure: the keyboard comes back to
@@ -122,12 +114,12 @@ LRESULT toolWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, WNDPRO
             }
             break;
         case WM_DPICHANGED:
-            if (lParam) followDpiChange(hwnd, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            followDpiChange(hwnd, wParam, lParam, [hwnd](int from, int to) { placeControlsAtDpi(hwnd, from, to); });
             return 0;
         case DM_GETDEFID:
             return state.defaultButton ? MAKELRESULT(state.defaultButton, DC_HASDEFID) : 0;
         case WM_NCDESTROY:
-            skin::noteDpiChange(hwnd, 0);
+            skin::recordLayoutDpi(hwnd, 0);
             tools.erase(found);
             break;
         }
@@ -175,7 +167,7 @@ HWND createToolWindow(HWND owner, const ToolWindowSpec& spec) {
                                   WS_POPUP | WS_SYSMENU | WS_CLIPCHILDREN, at.x, at.y, width, height, owner, nullptr,
                                   GetModuleHandleW(nullptr), nullptr);
     if (!window) return nullptr;
-    if (skin::windowDpi(window) != dpi) skin::noteDpiChange(window, dpi);
+    skin::recordLayoutDpi(window, dpi);
     tools[window] = {spec.defaultButton, spec.resizable, nullptr};
     subclassWindow<toolWindowProc>(window);
     return window;

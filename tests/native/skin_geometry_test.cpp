@@ -208,6 +208,20 @@ TEST(SkinTitleAndStatus, RectanglesFollowTheMargin) {
     EXPECT_EQ(wider[1].w, 1000 - 3 - 103) << "the rest grows with the window";
 }
 
+// At 144 and 192 DPI the title band, the status bar's height and its
+// panels' widths are their 96-DPI figures scaled; the frame's margin is not.
+TEST(SkinTitleAndStatus, RectanglesScaleWithTheDpi) {
+    EXPECT_EQ(titleBand(1600, 224, 3, 144), (IntRect{3 + 9, 3 + 8, 1600 - 224 - 15 - 6, 48}));
+    EXPECT_EQ(titleBand(2138, 298, 3, 192), (IntRect{3 + 12, 3 + 10, 2138 - 298 - 20 - 6, 64}));
+    const IntRect bar = statusBarRect(1600, 1200, 22, 3, 192);
+    EXPECT_EQ(bar, (IntRect{3, 1200 - 44 - 3 - 1, 1594, 44}));
+    const auto panels = statusPanelRects(bar, {100, -1, 50}, 1600, 3, 144);
+    ASSERT_EQ(panels.size(), 3u);
+    EXPECT_EQ(panels[0].w, 150);
+    EXPECT_EQ(panels[1], (IntRect{153, bar.y, 1600 - 3 - 153, 44}));
+    EXPECT_EQ(panels[2].w, 75);
+}
+
 TEST(SkinSizing, ZonesInTheirOrder) {
     const int W = 1069, H = 671, m = 3;
     struct Case {

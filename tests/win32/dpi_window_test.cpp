@@ -1,7 +1,7 @@
 // The main window at the DPI the run was given (ctest runs this program once
 // per DPI, each in a Wine prefix of its own with that LogPixels): its size,
-// its controls' places, the room their text has, the keyboard and the output;
-// and a move to a screen of another DPI.
+// its controls' places, the room their text has, the keyboard and the
+// output. A move to a screen of another DPI: dpi_move_test.cpp.
 #include <windows.h>
 
 #include <cstdlib>
@@ -18,6 +18,7 @@
 #include "skin/window_dpi.h"
 #include "tests/win32/modal_watch.h"
 #include "tests/win32/screenshot.h"
+#include "tests/win32/window_geometry.h"
 #include "tests/win32/window_fixture.h"
 #include "ui/information_box.h"
 #include "ui/item_preview.h"
@@ -29,19 +30,6 @@ namespace {
 
 using editor::ControlKind;
 using ui::wide;
-
-RECT windowRect(HWND hwnd) {
-    RECT rc{};
-    GetWindowRect(hwnd, &rc);
-    return rc;
-}
-
-// A control's rectangle in its parent's client coordinates.
-RECT rectInParent(HWND control) {
-    RECT rc = windowRect(control);
-    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rc), 2);
-    return rc;
-}
 
 bool hasWindow(const editor::Control& c) { return c.kind != ControlKind::Timer && c.kind != ControlKind::FileDialog; }
 
@@ -75,37 +63,6 @@ int captionWidth(const editor::Control& c, int width, int dpi) {
     if (c.kind == ControlKind::CheckBox) return width - editor::atDpi(19, dpi);
     if (c.kind == ControlKind::Radio) return width - editor::atDpi(18, dpi);
     return width;
-}
-
-// The visible controls of an owned window, with their places and fonts.
-struct OwnedControl {
-    HWND hwnd;
-    RECT rect;
-    int fontHeight;
-};
-std::vector<OwnedControl> ownedControls(HWND window) {
-    std::vector<OwnedControl> found;
-    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (!IsWindowVisible(child)) continue;
-        LOGFONTW font{};
-        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)), sizeof(font), &font);
-        found.push_back({child, rectInParent(child), -font.lfHeight});
-    }
-    return found;
-}
-
-// A move of an owned window to a screen of `newDpi`, as the system reports
-// it; `suggested` is where and how large the system wants the window.
-void sendDpiChange(HWND window, int newDpi, RECT suggested) {
-    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(newDpi, newDpi), reinterpret_cast<LPARAM>(&suggested));
-    pumpMessages();
-}
-
-// The suggested rectangle for a window of `size` at `from` moved to `to`.
-RECT suggestedAt(HWND window, int from, int to) {
-    const RECT now = windowRect(window);
-    return {now.left + 20, now.top + 10, now.left + 20 + editor::atDpi(editor::at96(now.right - now.left, from), to),
-            now.top + 10 + editor::atDpi(editor::at96(now.bottom - now.top, from), to)};
 }
 
 class DpiWindowTest : public EditorWindowTest {
@@ -220,55 +177,6 @@ TEST_F(DpiWindowTest, TheKeyboardAndTheOutputWork) {
     EXPECT_EQ(GetFocus(), control("编辑框3")) << "Tab goes on to the display name";
 }
 
-// A move to a screen of another DPI, as the system reports it.
-TEST_F(DpiWindowTest, AMoveToAnotherDpiTakesTheSuggestedRectangleAndKeepsWhatTheUserDid) {
-    std::string lines;
-    for (int i = 0; i < 60; ++i) lines += "/rpgitem sword lore 第" + std::to_string(i) + "行\r\n";
-    setText(editor::kOutputBox, lines);
-    HWND out = control(editor::kOutputBox);
-    const size_t historyBefore = window_->history().size();
-    const std::string textBefore = output();
-    SetFocus(out);
-    SendMessageW(out, EM_SETSEL, 3, 9);
-    SendMessageW(out, EM_LINESCROLL, 0, 20);
-    pumpMessages();
-    const auto firstLine = SendMessageW(out, EM_GETFIRSTVISIBLELINE, 0, 0);
-    ASSERT_GT(firstLine, 0) << "the output must be long enough to scroll";
-
-    const int newDpi = dpi() == 144 ? 192 : 144;
-    const editor::Box size = editor::windowBoxAtDpi(newDpi);
-    RECT suggested{30, 40, 30 + size.width, 40 + size.height};
-    SendMessageW(window_->hwnd(), WM_DPICHANGED, MAKEWPARAM(newDpi, newDpi), reinterpret_cast<LPARAM>(&suggested));
-    pumpMessages();
-
-    EXPECT_EQ(window_->dpi(), newDpi);
-    const RECT now = windowRect(window_->hwnd());
-    EXPECT_EQ(now.left, suggested.left);
-    EXPECT_EQ(now.top, suggested.top);
-    EXPECT_EQ(now.right, suggested.right);
-    EXPECT_EQ(now.bottom, suggested.bottom);
-    for (std::string_view name : {editor::kOutputBox, editor::kIdBox, editor::kDeliverButton}) {
-        const editor::Box box = editor::boxAtDpi(editor::controlNamed(name), newDpi);
-        const RECT rc = rectInParent(control(name));
-        EXPECT_EQ(rc.left, box.left) << name;
-        EXPECT_EQ(rc.right - rc.left, box.width) << name;
-    }
-    DWORD from = 0, to = 0;
-    SendMessageW(out, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
-    EXPECT_EQ(from, 3u);
-    EXPECT_EQ(to, 9u);
-    EXPECT_EQ(GetFocus(), out) << "the caret stays in the output box";
-    EXPECT_EQ(SendMessageW(out, EM_GETFIRSTVISIBLELINE, 0, 0), firstLine);
-    EXPECT_EQ(output(), textBefore);
-    EXPECT_EQ(window_->history().size(), historyBefore);
-
-    // The size guard holds the window at the new DPI's size.
-    pumpMessages(editor::kSizeGuardIntervalMs + 200);
-    const RECT held = windowRect(window_->hwnd());
-    EXPECT_EQ(held.right - held.left, size.width);
-    EXPECT_EQ(held.bottom - held.top, size.height);
-}
-
 // The owned windows open at the main window's DPI: the servers dialog's
 // size (548 x 322 for its controls at 96 DPI, with the skin's caption and
 // frame), every control inside it, and their font.
@@ -298,111 +206,6 @@ TEST_F(DpiWindowTest, TheServersDialogOpensAtTheWindowsDpi) {
     EXPECT_GE(controls, 20);
     DestroyWindow(dialog);
     pumpMessages();
-}
-
-// An owned window on a screen of another DPI takes the suggested rectangle,
-// gives every control its place and a font at the new DPI (each where a
-// window opened there puts it), keeps what the user typed, and back on the
-// first screen every control is where it was.
-void expectOwnedWindowFollowsDpi(HWND window, int dpi, HWND typedInto) {
-    ASSERT_TRUE(window);
-    pumpMessages();
-    const std::vector<OwnedControl> before = ownedControls(window);
-    ASSERT_GE(before.size(), 3u);
-    const RECT outerBefore = windowRect(window);
-    const int newDpi = dpi == 144 ? 192 : 144;
-    SetWindowTextW(typedInto, L"第一行");
-    SendMessageW(typedInto, EM_SETSEL, 1, 2);
-
-    const RECT suggested = suggestedAt(window, dpi, newDpi);
-    sendDpiChange(window, newDpi, suggested);
-    EXPECT_EQ(skin::windowDpi(window), newDpi);
-    const RECT outer = windowRect(window);
-    EXPECT_EQ(outer.left, suggested.left);
-    EXPECT_EQ(outer.top, suggested.top);
-    EXPECT_EQ(outer.right, suggested.right);
-    EXPECT_EQ(outer.bottom, suggested.bottom);
-    RECT client{};
-    GetClientRect(window, &client);
-    const std::vector<OwnedControl> after = ownedControls(window);
-    ASSERT_EQ(after.size(), before.size());
-    for (size_t i = 0; i < after.size(); ++i) {
-        const OwnedControl& was = before[i];
-        const OwnedControl& is = after[i];
-        const int id = GetDlgCtrlID(is.hwnd);
-        EXPECT_EQ(is.fontHeight, editor::atDpi(editor::at96(was.fontHeight, dpi), newDpi)) << id;
-        // Each figure as a window laid out at the new DPI has it (to the two
-        // pixels by which a control laid out from its window's size, a sum
-        // of figures each rounded, may differ).
-        const editor::Box moved = editor::boxMovedToDpi(
-            {was.rect.left, was.rect.top, was.rect.right - was.rect.left, was.rect.bottom - was.rect.top}, dpi, newDpi);
-        EXPECT_NEAR(is.rect.left, moved.left, 2) << id;
-        EXPECT_NEAR(is.rect.top, moved.top, 2) << id;
-        EXPECT_NEAR(is.rect.right - is.rect.left, moved.width, 2) << id;
-        EXPECT_GE(is.rect.top, editor::atDpi(25, newDpi)) << "below the caption: " << id;
-        EXPECT_LE(is.rect.right, client.right) << id;
-        EXPECT_LE(is.rect.bottom, client.bottom) << id;
-    }
-    EXPECT_EQ(ui::windowText(typedInto), "第一行");
-    DWORD from = 0, to = 0;
-    SendMessageW(typedInto, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
-    EXPECT_EQ(from, 1u);
-    EXPECT_EQ(to, 2u);
-
-    // Back on a screen of the first DPI: as it was.
-    sendDpiChange(window, dpi, outerBefore);
-    EXPECT_EQ(skin::windowDpi(window), dpi);
-    const std::vector<OwnedControl> back = ownedControls(window);
-    ASSERT_EQ(back.size(), before.size());
-    for (size_t i = 0; i < back.size(); ++i) {
-        const int id = GetDlgCtrlID(back[i].hwnd);
-        EXPECT_EQ(back[i].rect.left, before[i].rect.left) << id;
-        EXPECT_EQ(back[i].rect.top, before[i].rect.top) << id;
-        EXPECT_EQ(back[i].rect.right, before[i].rect.right) << id;
-        EXPECT_EQ(back[i].rect.bottom, before[i].rect.bottom) << id;
-        EXPECT_EQ(back[i].fontHeight, before[i].fontHeight) << id;
-    }
-}
-
-TEST_F(DpiWindowTest, TheServersDialogFollowsAMoveToAnotherDpi) {
-    HWND dialog = ui::createServersDialog(window_->hwnd());
-    expectOwnedWindowFollowsDpi(dialog, dpi(), GetDlgItem(dialog, ui::kServerNameId));
-    DestroyWindow(dialog);
-    pumpMessages();
-}
-
-TEST_F(DpiWindowTest, TheRunResultsFollowAMoveToAnotherDpi) {
-    HWND view = ui::showRunResult(window_->hwnd(), "服务器 a：完成");
-    expectOwnedWindowFollowsDpi(view, dpi(), GetDlgItem(view, ui::kRunResultTextId));
-    DestroyWindow(view);
-    pumpMessages();
-}
-
-// The preview's size follows its canvas: the image at the new DPI's whole
-// multiple, with the margins scaled.
-TEST_F(DpiWindowTest, TheItemPreviewFollowsAMoveToAnotherDpi) {
-    type(editor::kDisplayNameBox, "Sword of the north");
-    window_->preview().show(true);
-    pumpMessages();
-    ui::ItemPreview& preview = window_->preview();
-    ASSERT_TRUE(preview.visible());
-    const SIZE canvasBefore = preview.canvas()->size();
-    const int zoomBefore = editor::wholePixelsAtDpi(1, dpi());
-    const int newDpi = dpi() == 144 ? 96 : 144;
-    const int zoom = editor::wholePixelsAtDpi(1, newDpi);
-    sendDpiChange(preview.hwnd(), newDpi, suggestedAt(preview.hwnd(), dpi(), newDpi));
-    EXPECT_EQ(skin::windowDpi(preview.hwnd()), newDpi);
-    const SIZE canvas = preview.canvas()->size();
-    EXPECT_EQ(canvas.cx / zoom, canvasBefore.cx / zoomBefore) << "the same picture at the new multiple";
-    EXPECT_EQ(canvas.cy / zoom, canvasBefore.cy / zoomBefore);
-    const RECT outer = windowRect(preview.hwnd());
-    EXPECT_EQ(outer.right - outer.left, canvas.cx + 2 * editor::atDpi(6, newDpi));
-    EXPECT_EQ(outer.bottom - outer.top, canvas.cy + editor::atDpi(25 + 6, newDpi));
-    const RECT placed = rectInParent(preview.canvas()->hwnd());
-    EXPECT_EQ(placed.left, editor::atDpi(6, newDpi));
-    EXPECT_EQ(placed.top, editor::atDpi(25, newDpi));
-    EXPECT_EQ(placed.right - placed.left, canvas.cx);
-    window_->preview().show(false);
 }
 
 // The parts the system sizes (scroll bars, list rows) and the edge it keeps
@@ -512,35 +315,41 @@ TEST_F(DpiWindowTest, CaptionGlyphsAreDrawnAtTheirSize) {
     }
 }
 
-// Message boxes are the system's own: drawn at the DPI of the screen they
-// open on, their text in the system's message font at that DPI, their
-// buttons sized for it.
-TEST_F(DpiWindowTest, MessageBoxesAreDrawnAtTheWindowsDpi) {
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof(metrics);
-    ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0));
-    int textHeight = 0, buttonHeight = 0, buttonWidth = 0;
-    ModalWatch watch(L"#32770", [&](HWND box) {
-        for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-            LOGFONTW font{};
-            GetObjectW(reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)), sizeof(font), &font);
-            if (GetDlgCtrlID(child) == IDOK) {
-                const RECT rc = windowRect(child);
-                buttonWidth = rc.right - rc.left;
-                buttonHeight = rc.bottom - rc.top;
-            } else if (font.lfHeight) {
-                textHeight = std::abs(font.lfHeight);
-            }
-        }
-        readAndConfirm(box);
-    });
-    ui::showInformation("『Qelvo』一条消息。");
-    ASSERT_TRUE(watch.finish());
-    // Wine's message font is 11 pixels high at 96 DPI, its OK button 52 x 26.
-    EXPECT_EQ(std::abs(metrics.lfMessageFont.lfHeight), editor::atDpi(11, dpi()));
-    EXPECT_EQ(textHeight, std::abs(metrics.lfMessageFont.lfHeight)) << "the message's text";
-    EXPECT_GE(buttonWidth, editor::atDpi(52, dpi()) - 1);
-    EXPECT_GE(buttonHeight, editor::atDpi(26, dpi()) - 1);
+// A message box is the system's own dialog, drawn by the system at the DPI
+// of the screen it opens on. What the program decides is its owner: the
+// window the user works in (the servers dialog while it holds the main
+// window disabled, else the main window), so that it opens on that window's
+// screen; the owned window keeps its size and its fonts at this DPI.
+TEST_F(DpiWindowTest, MessageBoxesOpenOverTheWindowTheUserWorksIn) {
+    HWND dialog = ui::createServersDialog(window_->hwnd());
+    ASSERT_TRUE(dialog);
+    pumpMessages();
+    const RECT dialogBefore = windowRect(dialog);
+    for (HWND expected : {dialog, window_->hwnd()}) {
+        EnableWindow(window_->hwnd(), expected == dialog ? FALSE : TRUE);
+        HWND owner = nullptr;
+        HMONITOR screen = nullptr;
+        ModalWatch watch(L"#32770", [&](HWND box) {
+            owner = GetWindow(box, GW_OWNER);
+            screen = MonitorFromWindow(box, MONITOR_DEFAULTTONULL);
+            readAndConfirm(box);
+        });
+        ui::showInformation("『Qelvo』一条消息。");
+        ASSERT_TRUE(watch.finish());
+        EXPECT_EQ(owner, expected);
+        EXPECT_EQ(screen, MonitorFromWindow(expected, MONITOR_DEFAULTTONEAREST)) << "on its owner's screen";
+        if (expected != dialog) continue;
+        const RECT dialogAfter = windowRect(dialog);
+        EXPECT_EQ(dialogAfter.right - dialogAfter.left, dialogBefore.right - dialogBefore.left);
+        EXPECT_EQ(dialogAfter.right - dialogAfter.left, editor::atDpi(548 + 2 * 8, dpi()));
+        EXPECT_EQ(dialogAfter.bottom - dialogAfter.top, editor::atDpi(322 + 29 + 8, dpi()));
+        LOGFONTW font{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(GetDlgItem(dialog, ui::kServerNameId), WM_GETFONT, 0, 0)),
+                   sizeof(font), &font);
+        EXPECT_EQ(-font.lfHeight, editor::atDpi(12, dpi()));
+        DestroyWindow(dialog);
+        pumpMessages();
+    }
 }
 
 TEST_F(DpiWindowTest, Screenshot) {
