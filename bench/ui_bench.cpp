@@ -4,6 +4,7 @@
 // not the item: the 200-line figure is printed against the 3-line one.
 #include <windows.h>
 
+#include <commctrl.h>
 #include <psapi.h>
 
 #include <algorithm>
@@ -95,6 +96,44 @@ Medians measure(EditorWindow& window, int lines, int rounds) {
     return {samples[samples.size() / 2], written[written.size() / 2]};
 }
 
+// When the id box last finished a paint: the typed character on the screen.
+double idPaintedAt = 0;
+
+LRESULT CALLBACK notePaint(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    const LRESULT result = DefSubclassProc(hwnd, msg, wParam, lParam);
+    if (msg == WM_PAINT) idPaintedAt = nowMs();
+    return result;
+}
+
+// A keystroke in the id of a big item: every output line changes. The
+// median time until the typed character shows in the id box, and until the
+// whole output is written and the window repainted with nothing left to do.
+void measureIdKeystroke(EditorWindow& window, int lines, int rounds) {
+    fillItem(window, lines);
+    HWND id = window.control("编辑框2");
+    SetWindowSubclass(id, notePaint, 1, 0);
+    RedrawWindow(window.hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    pump();
+    std::vector<double> shown, complete;
+    for (int i = 0; i < rounds; ++i) {
+        idPaintedAt = 0;
+        const double start = nowMs();
+        SendMessageW(id, WM_CHAR, i % 2 ? L'\b' : L'a', 1);  // type, then erase
+        RedrawWindow(window.hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        pump();  // the form check that follows each change
+        RedrawWindow(window.hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        complete.push_back(nowMs() - start);
+        shown.push_back(idPaintedAt - start);
+    }
+    RemoveWindowSubclass(id, notePaint, 1);
+    std::sort(shown.begin(), shown.end());
+    std::sort(complete.begin(), complete.end());
+    std::printf("id_keystroke lines=%d rounds=%d output_bytes=%zu character_shown_median_ms=%.1f "
+                "complete_output_median_ms=%.1f complete_max_ms=%.1f\n",
+                lines, rounds, window.output().text().size(), shown[shown.size() / 2], complete[complete.size() / 2],
+                complete.back());
+}
+
 }  // namespace
 
 int main() {
@@ -104,6 +143,11 @@ int main() {
     pump();
     const double startUpSet = workingSetKb();
     std::printf("working_set_after_start_kb=%.0f\n", startUpSet);
+    // A keystroke in the id of a big item (goal: the character at once, the
+    // whole output within 1 s at 20,000 lines).
+    measureIdKeystroke(*window, 200, 6);
+    measureIdKeystroke(*window, 20000, 4);
+    if (GetEnvironmentVariableW(L"RPGITEM_BENCH_ID_ONLY", nullptr, 0)) return 0;
     const Medians small = measure(*window, 3, 40);
     measure(*window, 100, 40);
     const Medians large = measure(*window, 200, 40);

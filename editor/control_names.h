@@ -25,6 +25,7 @@ inline constexpr std::string_view kDyeButton = "按钮7";             // shows o
 inline constexpr std::string_view kDyeList = "编辑框24";            // the dye colour values
 inline constexpr std::string_view kColourChartCheck = "选择框6";    // shows the colour-code chart while ticked
 inline constexpr std::string_view kColourChartPicture = "图片框_颜色";  // the colour-code chart
+inline constexpr std::string_view kColourChartLabel = "透明标签33";    // 「颜色代码」 beside 选择框6
 
 // The item
 inline constexpr std::string_view kItemGroup = "分组框1";           // id, display name, hand, type, lore
@@ -131,16 +132,18 @@ inline constexpr std::string_view kSaturationBox = "编辑框20";            // 
 inline constexpr std::string_view kAddConsumeButton = "按钮3";            // adds the consume or food power
 inline constexpr std::string_view kConsumeList = "列表框_消耗";           // the consume and food powers
 
-// The radio buttons are 16 x 16 without a visible caption: the label beside
-// each carries its text, and a click on it is a click on the button.
-struct RadioLabel {
+// The radio buttons (and the colour-code check box) are 16 x 16 without a
+// visible caption: the label beside each carries its text, and a click on
+// it is a click on the button.
+struct ButtonLabel {
     std::string_view label;
-    std::string_view radio;
+    std::string_view button;
 };
-inline constexpr RadioLabel kRadioLabels[] = {
+inline constexpr ButtonLabel kButtonLabels[] = {
     {kPotionHitLabel, kPotionHitRadio},     {kPotionPurgeLabel, kPotionPurgeRadio},
     {kPotionThrowLabel, kPotionThrowRadio}, {kPotionSelfLabel, kPotionSelfRadio},
     {kConsumeLabel, kConsumeRadio},         {kFoodLabel, kFoodRadio},
+    {kColourChartLabel, kColourChartCheck},
 };
 
 // Every name above, for the check that each is a control of the layout.
@@ -148,7 +151,7 @@ inline constexpr RadioLabel kRadioLabels[] = {
 inline constexpr std::string_view kControlNames[] = {
     kOutputBox, kDeliverButton, kUndoButton, kRedoButton, kHistoryGroup, kTitleLabel, kSizeGuardClock,
     kItemFileDialog, kWebView, kPlayMusicButton, kChatGroupButton, kTutorialButton, kTutorialPicture, kDyeButton,
-    kDyeList, kColourChartCheck, kColourChartPicture, kItemGroup, kIdBox, kDisplayNameBox, kHandBox, kTypeBox,
+    kDyeList, kColourChartCheck, kColourChartPicture, kColourChartLabel, kItemGroup, kIdBox, kDisplayNameBox, kHandBox, kTypeBox,
     kLoreBox, kDescriptionGroup, kDescriptionBox, kAttributesGroup, kMaterialBox, kDataValueBox, kDamageBox,
     kArmourBox, kDurabilityBox, kDurabilityBarCheck, kInfiniteDurabilityCheck, kDisappearBox, kCustomRecipeCheck,
     kRemoveRecipeCheck, kGiveCheck, kUsageGroup, kCostExpBox, kCostMoneyBox, kLevelBox, kRepairPriceBox,

@@ -12,7 +12,11 @@ namespace ui {
 
 namespace {
 
-void recompose(EditorWindow& window, const ControlEvent&) { refreshOutput(window); }
+// A typed character shows before the composition, however long that takes.
+void recompose(EditorWindow& window, const ControlEvent& event) {
+    if (event.kind == EventKind::ContentChanged) UpdateWindow(window.control(event.control));
+    refreshOutput(window);
+}
 
 void keepSize(EditorWindow& window, const ControlEvent&) { sizeGuard(window); }
 
@@ -66,12 +70,12 @@ constexpr Binding kBindings[] = {
     {editor::kPotionPurgeRadio, Click, setPotionMode},
     {editor::kPotionThrowRadio, Click, setPotionMode},
     {editor::kPotionSelfRadio, Click, setPotionMode},
-    {editor::kPotionHitLabel, LeftPressed, clickLabelledRadio},
-    {editor::kPotionPurgeLabel, LeftPressed, clickLabelledRadio},
-    {editor::kPotionThrowLabel, LeftPressed, clickLabelledRadio},
-    {editor::kPotionSelfLabel, LeftPressed, clickLabelledRadio},
-    {editor::kConsumeLabel, LeftPressed, clickLabelledRadio},
-    {editor::kFoodLabel, LeftPressed, clickLabelledRadio},
+    {editor::kPotionHitLabel, LeftPressed, clickLabelledButton},
+    {editor::kPotionPurgeLabel, LeftPressed, clickLabelledButton},
+    {editor::kPotionThrowLabel, LeftPressed, clickLabelledButton},
+    {editor::kPotionSelfLabel, LeftPressed, clickLabelledButton},
+    {editor::kConsumeLabel, LeftPressed, clickLabelledButton},
+    {editor::kFoodLabel, LeftPressed, clickLabelledButton},
     {editor::kAddPotionButton, Click, addPotionPower},
     {editor::kAddConsumeButton, Click, addConsumePower},
     {editor::kSkillList, RightPressed, openPowerMenu},
@@ -90,6 +94,7 @@ constexpr Binding kBindings[] = {
     {editor::kTutorialButton, Click, run<toggleTutorial>},
     {editor::kDyeButton, Click, run<toggleDyeList>},
     {editor::kColourChartCheck, Click, run<followColourChartBox>},
+    {editor::kColourChartLabel, LeftPressed, clickLabelledButton},
 };
 
 }  // namespace

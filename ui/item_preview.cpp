@@ -130,14 +130,24 @@ void ItemPreview::layOut() {
     if (canvas_->setTexts(texts, largest)) fitToCanvas();
 }
 
+// It grows or shrinks from where it stands instead of docking anew (which
+// could make it jump to another side as its size crosses what fits there):
+// the edge beside the main window stays, its top stays, and it stays inside
+// the work area.
 void ItemPreview::fitToCanvas() {
     const SIZE canvas = canvas_->size();
-    SetWindowPos(hwnd_, nullptr, 0, 0, canvas.cx + 2 * skin::scaledFor(hwnd_, kSideMargin),
-                 skin::scaledFor(hwnd_, kCaptionHeight + kBottomMargin) + canvas.cy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const int width = canvas.cx + 2 * skin::scaledFor(hwnd_, kSideMargin);
+    const int height = skin::scaledFor(hwnd_, kCaptionHeight + kBottomMargin) + canvas.cy;
+    RECT main, own;
+    GetWindowRect(owner_.hwnd(), &main);
+    GetWindowRect(hwnd_, &own);
+    const RECT work = workAreaOf(owner_.hwnd());
+    const int x = own.right == main.left ? own.right - width : own.left;
+    SetWindowPos(hwnd_, nullptr, std::clamp<int>(x, work.left, std::max<int>(work.left, work.right - width)),
+                 std::clamp<int>(own.top, work.top, std::max<int>(work.top, work.bottom - height)), width, height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
     // The frame is drawn anew at the new size: none of the old one's pixels are kept.
     RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
-    dock();
 }
 
 void ItemPreview::dock() {
@@ -212,7 +222,10 @@ LRESULT ItemPreview::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_DPICHANGED:
         // Its size follows the canvas, drawn at the new DPI's whole multiple.
-        if (canvas_ && followDpiChange(hwnd_, wParam, lParam, [this](int, int) { moveCanvasToDpi(); })) layOut();
+        if (canvas_ && followDpiChange(hwnd_, wParam, lParam, [this](int, int) { moveCanvasToDpi(); })) {
+            layOut();
+            dock();
+        }
         return 0;
     case WM_EXITSIZEMOVE:
         onMovedByUser();

@@ -66,25 +66,44 @@ int lineCount(HWND edit) { return static_cast<int>(SendMessageW(edit, EM_GETLINE
 
 int firstVisibleLine(HWND edit) { return static_cast<int>(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0)); }
 
-// The client row where the line holding `index` begins; `fallback` when the
-// box cannot tell (an index past the last character).
-int lineTop(HWND edit, std::size_t index, int fallback) {
-    const auto line = SendMessageW(edit, EM_LINEFROMCHAR, index, 0);
-    const auto position = SendMessageW(edit, EM_POSFROMCHAR, SendMessageW(edit, EM_LINEINDEX, line, 0), 0);
-    return position == -1 ? fallback : static_cast<short>(HIWORD(position));
-}
+int lineOf(HWND edit, std::size_t index) { return static_cast<int>(SendMessageW(edit, EM_LINEFROMCHAR, index, 0)); }
+
+// Where the box's rows lie. Counted in lines, not read from the box's
+// positions: those are 16-bit figures (a character's place, the line at a
+// point), which wrap in a box of more than 65,535 lines or more than 32,767
+// pixels of them.
+struct Rows {
+    RECT format;     // the text's rectangle in the client area
+    int first;       // the line at the top
+    int height;      // of one line
+    int wholeCount;  // lines that show whole
+
+    Rows(HWND edit) : first(firstVisibleLine(edit)) {
+        SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+        HDC dc = GetDC(edit);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        SelectObject(dc, old);
+        ReleaseDC(edit, dc);
+        height = std::max(1, static_cast<int>(metrics.tmHeight));
+        wholeCount = std::max(1, static_cast<int>(format.bottom - format.top) / height);
+    }
+    bool showsWhole(int line) const { return line >= first && line - first < wholeCount; }
+    // The client row where `line` begins, held to the client area.
+    int top(int line, const RECT& client) const {
+        const long long row = format.top + static_cast<long long>(line - first) * height;
+        return static_cast<int>(std::clamp<long long>(row, client.top, client.bottom));
+    }
+};
 
 // Scrolls a line that is out of view to the top of the box, so that what
-// follows it shows too; a line in view stays where it is.
+// follows it shows too; a line that shows whole stays where it is.
 void scrollLineIntoView(HWND edit, std::size_t index) {
-    const auto line = static_cast<int>(SendMessageW(edit, EM_LINEFROMCHAR, index, 0));
-    const int first = firstVisibleLine(edit);
-    RECT client;
-    GetClientRect(edit, &client);
-    // The line at the bottom row, which may show only in part.
-    const auto bottom = SendMessageW(edit, EM_CHARFROMPOS, 0, MAKELPARAM(0, std::max(0L, client.bottom - 1)));
-    if (line >= first && line < static_cast<int>(HIWORD(bottom))) return;
-    SendMessageW(edit, EM_LINESCROLL, 0, line - first);
+    const int line = lineOf(edit, index);
+    const Rows rows(edit);
+    if (rows.showsWhole(line)) return;
+    SendMessageW(edit, EM_LINESCROLL, 0, line - rows.first);
 }
 
 }  // namespace
@@ -112,10 +131,15 @@ void OutputBox::replaceChangedLines(CaretAfter caret) {
     if (firstVisibleLine(edit_) != firstVisibleBefore) return;  // scrolled: all of it
     RECT client;
     GetClientRect(edit_, &client);
-    // Lines below a change in their number move; otherwise only the changed ones differ.
-    const int top = lineTop(edit_, span.start, client.top);
+    const Rows rows(edit_);
+    // Lines below a change in their number move; otherwise only the changed
+    // ones differ. A span that reaches the end of the text ends inside its
+    // last line (which may have lost or gained characters): that line is
+    // the last of the change; any other span ends where an unchanged line begins.
+    const std::size_t end = span.start + span.newLength;
     const bool linesMoved = lineCount(edit_) != linesBefore;
-    heldBack.limitTo(top, linesMoved ? client.bottom : lineTop(edit_, span.start + span.newLength, client.bottom));
+    const int bottom = linesMoved || end == shown_.size() ? client.bottom : rows.top(lineOf(edit_, end), client);
+    heldBack.limitTo(rows.top(lineOf(edit_, span.start), client), bottom);
 }
 
 void OutputBox::setText(std::string_view text) {

@@ -115,10 +115,10 @@ void setPotionMode(EditorWindow& w, const ControlEvent& event) {
     show(w.control(editor::kPotionEffectCombo), !mode->showsEffectClass);
 }
 
-void clickLabelledRadio(EditorWindow& w, const ControlEvent& event) {
-    for (const editor::RadioLabel& pair : editor::kRadioLabels) {
-        HWND radio = pair.label == event.control ? w.control(pair.radio) : nullptr;
-        if (radio && IsWindowEnabled(radio)) SendMessageW(radio, BM_CLICK, 0, 0);
+void clickLabelledButton(EditorWindow& w, const ControlEvent& event) {
+    for (const editor::ButtonLabel& pair : editor::kButtonLabels) {
+        HWND button = pair.label == event.control ? w.control(pair.button) : nullptr;
+        if (button && IsWindowEnabled(button)) SendMessageW(button, BM_CLICK, 0, 0);
     }
 }
 

@@ -17,9 +17,9 @@ void showArrowRainTip(EditorWindow& window, const ControlEvent& event);
 
 // 单选框1 to 单选框4: clears and enables the value boxes the clicked mode uses.
 void setPotionMode(EditorWindow& window, const ControlEvent& event);
-// A radio button's label (editor::kRadioLabels): clicks its button, whose
-// own handler then runs.
-void clickLabelledRadio(EditorWindow& window, const ControlEvent& event);
+// A button's label (editor::kButtonLabels): clicks its button, whose own
+// handler then runs.
+void clickLabelledButton(EditorWindow& window, const ControlEvent& event);
 // 按钮2: adds a potion power to 列表框_药水, then recomposes.
 void addPotionPower(EditorWindow& window, const ControlEvent& event);
 // 按钮3: adds a consume or food power to 列表框_消耗, then recomposes.

@@ -50,12 +50,12 @@ TEST(ControlNames, PowerTablesNameControlsOfTheLayout) {
     for (std::string_view name : named) EXPECT_NE(findControl(name), nullptr) << name;
 }
 
-TEST(ControlNames, EachRadioLabelLiesRightBesideItsButton) {
-    for (const RadioLabel& pair : kRadioLabels) {
+TEST(ControlNames, EachButtonLabelLiesRightBesideItsButton) {
+    for (const ButtonLabel& pair : kButtonLabels) {
         const Control& label = controlNamed(pair.label);
-        const Control& radio = controlNamed(pair.radio);
+        const Control& radio = controlNamed(pair.button);
         EXPECT_EQ(label.kind, ControlKind::Label) << pair.label;
-        EXPECT_EQ(radio.kind, ControlKind::Radio) << pair.radio;
+        EXPECT_TRUE(radio.kind == ControlKind::Radio || radio.kind == ControlKind::CheckBox) << pair.button;
         EXPECT_EQ(label.parent, radio.parent) << pair.label;
         EXPECT_NEAR(label.left, radio.left + radio.width, 1) << pair.label;
         EXPECT_TRUE(label.top < radio.top + radio.height && radio.top < label.top + label.height) << pair.label;

@@ -74,6 +74,22 @@ TEST_F(EditorWindowTest, ColourChartFollowsItsCheckBox) {
     EXPECT_FALSE(visibleFlag(chart));
 }
 
+TEST_F(EditorWindowTest, AClickOnTheColourChartsTextTogglesItsCheckBox) {
+    HWND chart = control("图片框_颜色");
+    // Real clicks of the mouse on the text, through the system's hit testing.
+    SetForegroundWindow(window_->hwnd());
+    RECT label;
+    GetWindowRect(control("透明标签33"), &label);
+    for (const bool ticked : {true, false}) {
+        SetCursorPos((label.left + label.right) / 2, (label.top + label.bottom) / 2);
+        mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+        mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+        pumpMessages(100);
+        EXPECT_EQ(isChecked("选择框6"), ticked);
+        EXPECT_EQ(visibleFlag(chart), ticked);
+    }
+}
+
 TEST_F(EditorWindowTest, MusicAndChatButtonsNavigateTheHiddenViewEachTime) {
     std::vector<std::string> addresses;
     window_->webView().refuseBrowser();  // no page is loaded in tests

@@ -444,6 +444,37 @@ TEST_F(ItemFileTest, ClosingKeepsTheFormForRecovery) {
     EXPECT_EQ(formState(), atClosing);
 }
 
+TEST_F(ItemFileTest, RecoveredFormIsChangedOnlyWhereItDiffersFromItsFile) {
+    struct Case {
+        const char* name;
+        bool editAfterSave;  // the form at closing differs from its file
+        bool fileChangedSince;
+        bool changed;
+    };
+    const Case cases[] = {{"as saved", false, false, false},
+                          {"edited after the save", true, false, true},
+                          {"the file changed since", false, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = files_.file(L"recovered.ini");
+        type("编辑框2", "bow");
+        ASSERT_TRUE(saveItemFile(*window_, path));
+        if (c.editAfterSave) type("编辑框3", "later");
+        SendMessageW(window_->hwnd(), WM_CLOSE, 0, 0);
+        window_.reset();
+        if (c.fileChangedSince) {
+            std::string bytes = readFileBytes(path);
+            bytes.replace(bytes.find("bow"), 3, "axe");
+            writeFileBytes(path, bytes);
+        }
+        EditorWindowTest::SetUp();
+        runMenuCommand(commandOf("恢复上次关闭时的物品"));
+        EXPECT_EQ(text("编辑框2"), "bow");
+        EXPECT_EQ(title().ends_with(" *"), c.changed) << title();
+        newItem(*window_);
+    }
+}
+
 TEST_F(ItemFileTest, RecoveryWithoutAFileSaysSo) {
     runMenuCommand(commandOf("恢复上次关闭时的物品"));
     ASSERT_EQ(messages().size(), 1u);

@@ -4,14 +4,18 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "editor/format_codes.h"
 #include "tests/win32/item_file_fixture.h"
+#include "tests/win32/modal_watch.h"
 #include "tests/win32/screenshot.h"
 #include "ui/files/item_files.h"
 #include "ui/item_preview.h"
 #include "ui/main_menu.h"
+#include "ui/servers/servers_dialog.h"
+#include "ui/tool_window.h"
 
 namespace {
 
@@ -322,6 +326,128 @@ TEST_F(ItemPreviewTest, KeepsItsPlaceAcrossNewOpenAndRecover) {
     EXPECT_EQ(text("编辑框3"), "§b霜之刃");
     EXPECT_EQ(previewRect().left, before.left) << "恢复";
     EXPECT_EQ(previewRect().top, before.top) << "恢复";
+}
+
+TEST_F(ItemPreviewTest, GrowsFromWhereItStandsInsideTheWorkArea) {
+    setText("编辑框3", std::string(40, 'W'));  // room on neither side: below the main window
+    moveMain(100, 0);
+    settle();
+    const RECT work = workArea(), start = previewRect();
+    ASSERT_EQ(start.top, mainRect().bottom);
+    std::string description;
+    for (int lines = 1; lines <= 40; ++lines) {
+        description += "第" + std::to_string(lines) + "行\r\n";
+        setText("编辑框13", description);
+        settle();
+        const RECT own = previewRect();
+        const int height = own.bottom - own.top;
+        EXPECT_EQ(own.left, start.left) << lines;
+        EXPECT_EQ(own.top, std::max<int>(work.top, std::min<int>(start.top, work.bottom - height))) << lines;
+        EXPECT_LE(own.bottom, work.bottom) << lines;
+    }
+}
+
+// A press and release of the mouse's left button at the middle of `hwnd`, through the system's hit testing.
+void clickOn(HWND hwnd) {
+    RECT rc;
+    GetWindowRect(hwnd, &rc);
+    SetCursorPos((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    pumpMessages(150);
+}
+
+LRESULT CALLBACK plainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+// Another program's window, as far as activation goes: a plain top-level window.
+HWND otherWindow() {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = plainWindowProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"RPGitemOtherTestWindow";
+    RegisterClassW(&wc);
+    return CreateWindowExW(0, wc.lpszClassName, L"其他窗口", WS_POPUP | WS_VISIBLE, 0, 700, 200, 80, nullptr, nullptr,
+                           wc.hInstance, nullptr);
+}
+
+// The main window's activation, clicks and keys in its form, its drop-down
+// lists, menus, message boxes and dialogs: after each, the preview lies
+// above the main window in the window order, and the screen shows it there.
+TEST_F(ItemPreviewTest, StaysAboveTheMainWindowThroughWhatTheUserDoes) {
+    setText("编辑框3", std::string(40, 'W'));  // room on neither side nor below: it lies over the main window
+    moveMain(100, 100);
+    settle();
+    RECT overlap;
+    const RECT own = previewRect(), main = mainRect();
+    ASSERT_TRUE(IntersectRect(&overlap, &own, &main));
+    const Capture alone = canvasPixels();
+    HWND other = otherWindow();
+    HWND combo = control("组合框_掉落");
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        bool coveredByADialog = false;  // the dialog may lie over the preview: only the order is read
+    };
+    const Step steps[] = {
+        {"another window activated", [&] { SetForegroundWindow(other); }},
+        {"a click in the form activates the main window", [&] { clickOn(control("编辑框2")); }},
+        {"a key in the form", [&] { keybd_event('A', 0, 0, 0), keybd_event('A', 0, KEYEVENTF_KEYUP, 0); }},
+        {"a click in another field", [&] { clickOn(control("编辑框5")); }},
+        {"a drop-down list opened",
+         [&] {
+             clickOn(combo);
+             pumpMessages(100);
+         }},
+        {"the drop-down list closed", [&] { clickOn(combo); }},
+        {"the main menu opened and closed",
+         [&] {
+             ModalWatch watch(L"#32768", [&](HWND menu) {
+                 Sleep(300);
+                 PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+             });
+             ui::openMainMenu(*window_);
+             EXPECT_TRUE(watch.finish());
+         }},
+        {"a message box shown and closed",
+         [&] {
+             bool aboveDuring = false;
+             ModalWatch watch(L"#32770", [&](HWND box) {
+                 Sleep(300);
+                 aboveDuring = above(preview().hwnd(), window_->hwnd());
+                 PostMessageW(box, WM_COMMAND, IDOK, 0);
+             });
+             MessageBoxW(window_->hwnd(), L"信息", L"信息：", MB_OK);
+             EXPECT_TRUE(watch.finish());
+             EXPECT_TRUE(aboveDuring) << "while the message box shows";
+         }},
+        {"the servers dialog opened",
+         [&] {
+             ASSERT_TRUE(ui::createServersDialog(window_->hwnd()));
+             pumpMessages(150);
+         },
+         true},
+        {"the servers dialog closed",
+         [&] {
+             for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+                 if (ui::isToolWindow(w) && GetWindow(w, GW_OWNER) == window_->hwnd()) {
+                     SendMessageW(w, WM_CLOSE, 0, 0);
+                     break;
+                 }
+             }
+         }},
+        {"the main window activated again", [&] { SetForegroundWindow(window_->hwnd()); }},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        pumpMessages(200);
+        EXPECT_TRUE(IsWindowVisible(preview().hwnd())) << step.name;
+        EXPECT_TRUE(above(preview().hwnd(), window_->hwnd())) << step.name;
+        if (step.coveredByADialog) continue;
+        EXPECT_TRUE(canvasPixels().pixels == alone.pixels) << step.name << ": the screen shows something else there";
+    }
+    DestroyWindow(other);
 }
 
 // For looking at: the main window and the preview with every code.

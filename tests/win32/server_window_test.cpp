@@ -434,6 +434,26 @@ TEST_F(ServerCommandsTest, ValuesThePluginRefusesAreNamedAndAskedAboutBeforeSend
     EXPECT_EQ(servers_.commands["one"].at(1), "rpgitem 霜 之刃 create") << "the output as composed";
 }
 
+TEST_F(ServerCommandsTest, WhatBlocksTheRunIsToldBeforeTheValuesAreAskedAbout) {
+    struct Case {
+        const char* file;  // nullptr: no file
+        std::string_view message;
+    };
+    const Case cases[] = {{nullptr, kNoServersMessage}, {"[a]\r\nhost=h\r\nenabled=0\r\n", kNoEnabledServerMessage}};
+    type("编辑框2", "霜 之刃");  // a value the plug-in refuses
+    const ConfirmBox previous = replaceConfirmBox(recordAndRefuse);
+    for (const Case& c : cases) {
+        DeleteFileW(bridge::serversFilePath().c_str());
+        if (c.file) writeServers(c.file);
+        asked.clear();
+        recorded.clear();
+        sendToServers(*window_);
+        EXPECT_TRUE(asked.empty()) << "no question before the run can start";
+        EXPECT_EQ(recorded, std::vector<std::string>{std::string(c.message)});
+    }
+    replaceConfirmBox(previous);
+}
+
 TEST_F(ServerCommandsTest, TheDialogAddsEditsRemovesAndSavesWithoutAPlainPassword) {
     writeServers("; servers of the lobby\r\n[旧]\r\nhost=old.example\r\npassword=oldpw\r\nmotd=kept\r\n");
     HWND dialog = createServersDialog(window_->hwnd());

@@ -102,6 +102,13 @@ std::optional<editor::ItemFileData> readItemFile(const std::wstring& path, std::
     return std::move(parsed.data);
 }
 
+// The item in a file, or nothing when it cannot be read; no message.
+std::optional<editor::ItemFileData> readQuietly(const std::wstring& path) {
+    const FileBytes file = readWholeFile(path, editor::kMaxItemFileBytes);
+    if (!file.bytes) return std::nullopt;
+    return editor::parseItemFile(*file.bytes, cp936ToUtf8).data;
+}
+
 // The lines not imported, and the readings that may not be what was meant.
 std::string importMessage(const editor::ImportedItem& imported) {
     std::string message;
@@ -257,8 +264,9 @@ void recoverLastClosedItem(EditorWindow& w) {
     ItemFileSession& session = w.itemFiles();
     session.path = file;
     session.document = std::move(data->document);
-    // Not saved since: the recovered form counts as changed.
-    session.baseline = session.emptyForm;
+    // Changed unless the form is its file as it stands on disk.
+    const std::optional<editor::ItemFileData> onDisk = file.empty() ? std::nullopt : readQuietly(file);
+    session.baseline = onDisk && sameFormData(*onDisk, *data) ? readFormData(w) : session.emptyForm;
     showFileState(w);
 }
 

@@ -205,29 +205,41 @@ bool sendLongLines(const std::vector<ItemToSend>& items, const std::vector<bridg
     return named.empty() || confirm("『Qelvo』" + named + "仍要发送吗？");
 }
 
-// Starts a run of `items` to every enabled server, or says why it cannot.
-void startRun(EditorWindow& window, std::vector<ItemToSend> items) {
-    bridge::ServersFile file = bridge::loadServersFile();
-    if (!file.error.empty()) {
-        showError("『Qelvo』" + file.error);
-        return;
+// The servers a run would go to: the servers file and its enabled servers.
+struct RunTarget {
+    bridge::ServersFile file;
+    std::vector<bridge::ServerEntry> servers;
+};
+
+// The enabled servers, or nothing after saying why there are none: asked
+// before anything else, so that what blocks a run is told first.
+std::optional<RunTarget> serversToSendTo() {
+    RunTarget target{bridge::loadServersFile(), {}};
+    if (!target.file.error.empty()) {
+        showError("『Qelvo』" + target.file.error);
+        return std::nullopt;
     }
-    if (file.list.servers.empty()) {
+    if (target.file.list.servers.empty()) {
         showInformation(kNoServersMessage);
-        return;
+        return std::nullopt;
     }
-    std::vector<bridge::ServerEntry> servers = bridge::enabledServers(file.list.servers);
-    if (servers.empty()) {
+    target.servers = bridge::enabledServers(target.file.list.servers);
+    if (target.servers.empty()) {
         showInformation(kNoEnabledServerMessage);
-        return;
+        return std::nullopt;
     }
-    std::vector<std::string> repeats = bridge::leaveOutRepeats(servers);
-    if (!sendLongLines(items, servers)) return;
+    return target;
+}
+
+// Starts a run of `items` to the target's servers.
+void startRun(EditorWindow& window, std::vector<ItemToSend> items, RunTarget target) {
+    std::vector<std::string> repeats = bridge::leaveOutRepeats(target.servers);
+    if (!sendLongLines(items, target.servers)) return;
     auto run = std::make_unique<ActiveRun>();
     run->owner = window.hwnd();
-    run->problems = std::move(file.list.problems);
+    run->problems = std::move(target.file.list.problems);
     run->repeats = std::move(repeats);
-    run->servers = std::move(servers);
+    run->servers = std::move(target.servers);
     run->items = std::move(items);
     run->progress = createProgressWindow(window.hwnd());
     if (!run->progress) return;
@@ -267,8 +279,9 @@ void sendToServers(EditorWindow& window) {
         showInformation(kNothingToSendMessage);
         return;
     }
-    if (!confirmSendingDespiteFieldProblems(window)) return;
-    startRun(window, {{"", std::move(lines)}});
+    std::optional<RunTarget> target = serversToSendTo();
+    if (!target || !confirmSendingDespiteFieldProblems(window)) return;
+    startRun(window, {{"", std::move(lines)}}, std::move(*target));
 }
 
 void sendItemFilesToServers(EditorWindow& window) {
@@ -276,6 +289,8 @@ void sendItemFilesToServers(EditorWindow& window) {
         SetForegroundWindow(active->progress);
         return;
     }
+    std::optional<RunTarget> target = serversToSendTo();
+    if (!target) return;
     const std::vector<std::wstring> paths = chooseFilesToOpen(window.hwnd(), window.itemFiles().lastFolder);
     if (paths.empty()) return;
     std::vector<ItemToSend> items;
@@ -294,7 +309,7 @@ void sendItemFilesToServers(EditorWindow& window) {
     if (!skipped.empty()) {
         showInformation((items.empty() ? "没有可发送的物品文件：" : "以下文件无法读取，已跳过：") + skipped);
     }
-    if (!items.empty()) startRun(window, std::move(items));
+    if (!items.empty()) startRun(window, std::move(items), std::move(*target));
 }
 
 bool serverRunInProgress() { return active != nullptr; }
