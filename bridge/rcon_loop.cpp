@@ -112,7 +112,8 @@ struct ConcurrentRconRun::Loop {
     void cancel() {
         asio::post(io_, [this] {
             guarded(kEveryServer, [this] {
-                waiting_.clear();
+                // Servers still waiting for a connection end as cancelled, unconnected.
+                openMore();  // with the cancel set, each ends at once
                 for (std::size_t i = 0; i < links_.size(); ++i) {
                     Link& link = *links_[i];
                     if (link.done) continue;
@@ -153,11 +154,14 @@ private:
 
     // Starts servers while connections are free.
     void openMore() {
+        if (opening_) return;  // a server that ends at once inside begin(): the loop below goes on
+        opening_ = true;
         while (open_ < kOpenConnections && !waiting_.empty()) {
             const std::size_t i = waiting_.front();
             waiting_.pop_front();
             begin(i);
         }
+        opening_ = false;
     }
 
     void begin(std::size_t i) {
@@ -396,6 +400,7 @@ private:
     std::deque<std::size_t> lookups_;  // servers whose name waits for a lookup thread
     std::size_t open_ = 0;
     std::size_t lookingUp_ = 0;
+    bool opening_ = false;
     std::thread thread_;
 };
 
