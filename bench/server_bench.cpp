@@ -26,7 +26,6 @@
 #include "bridge/rcon_report.h"
 #include "bridge/rcon_runner.h"
 #include "bridge/win32_rcon_platform.h"
-#include "bridge/win32_rcon_transport.h"
 #include "ui/win_text.h"
 
 using namespace ui;
@@ -150,7 +149,7 @@ double peakOfTwoHundred(const std::string& program, double& reportMb) {
     const std::vector<bridge::ServerEntry> servers = entriesFor(ports);
     bridge::AnswerLog answers(servers.size(), bridge::kMaxAnswersKept);
     bridge::ConcurrentRconRun run(
-        servers, lines, [] { return std::make_unique<bridge::WinsockTransport>(); }, bridge::win32GbkConverter(), {},
+        servers, lines, bridge::win32GbkConverter(), {},
         [&](std::size_t server, std::size_t line, std::string_view text, bool cut) {
             answers.add(server, line, text, cut);
         });
@@ -175,8 +174,7 @@ double peakOfTwoHundred(const std::string& program, double& reportMb) {
 double runOnce(const std::vector<int>& ports, const std::vector<std::string>& lines) {
     const std::vector<bridge::ServerEntry> servers = entriesFor(ports);
     const double start = nowMs();
-    bridge::ConcurrentRconRun run(servers, lines, [] { return std::make_unique<bridge::WinsockTransport>(); },
-                                  bridge::win32GbkConverter(), {});
+    bridge::ConcurrentRconRun run(servers, lines, bridge::win32GbkConverter(), {});
     while (!run.finished()) Sleep(1);
     const double elapsed = nowMs() - start;
     for (const auto& state : run.states()) {

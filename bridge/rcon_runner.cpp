@@ -18,109 +18,23 @@ RunProgress runProgress(const std::vector<ServerRunState>& states, std::size_t l
     return progress;
 }
 
-ConcurrentRconRun::ConcurrentRconRun(std::vector<ServerEntry> servers, std::vector<std::string> lines,
-                                     TransportFactory transports, GbkConverter gbk, std::function<void()> changed,
-                                     AnswerSink answers, WorkerStarter startWorker)
-    : servers_(std::move(servers)),
-      lines_(std::move(lines)),
-      transports_(std::move(transports)),
-      gbk_(std::move(gbk)),
-      changed_(std::move(changed)),
-      answers_(std::move(answers)),
-      states_(servers_.size()) {
-    if (!startWorker) startWorker = [](std::function<void()> work) { return std::thread(std::move(work)); };
-    const std::size_t wanted = std::min(kWorkerPool, servers_.size());
-    workers_.reserve(wanted);
-    for (std::size_t i = 0; i < wanted; ++i) {
-        try {
-            workers_.push_back(startWorker([this] { work(); }));
-        } catch (...) {
-            break;  // the workers there are serve every server
-        }
-    }
-    if (!workers_.empty()) return;
-    // Not one worker: every server fails, the program goes on.
+void ConcurrentRconRun::linesDone(std::size_t server, std::size_t done) {
     {
         std::lock_guard lock(mutex_);
-        for (std::size_t i = 0; i < servers_.size(); ++i) {
-            states_[i].finished = true;
-            states_[i].result.error =
-                RconError{RconFailure::NoWorker, 0, rconMessage(RconFailure::NoWorker, 0, servers_[i].endpoint)};
-            finishOrder_.push_back(i);
-        }
-        next_ = servers_.size();
+        states_[server].linesDone = done;
     }
     if (changed_) changed_();
 }
 
-ConcurrentRconRun::~ConcurrentRconRun() {
-    cancel_ = true;
-    for (std::thread& worker : workers_) worker.join();
-}
-
-void ConcurrentRconRun::work() {
-    for (std::size_t index; (index = next_++) < servers_.size();) runOne(index);
-}
-
-void ConcurrentRconRun::runOne(std::size_t index) {
-    const auto report = [this, index](std::size_t done) {
-        {
-            std::lock_guard lock(mutex_);
-            states_[index].linesDone = done;
-        }
-        if (changed_) changed_();
-    };
-    AnswerHandler answers;
-    if (answers_) {
-        answers = [this, index](std::size_t line, std::string_view text, bool cut) {
-            answers_(index, line, text, cut);
-        };
-    }
-    RconResult result = runOneServer(servers_[index], lines_, transports_, cancel_, report, gbk_, answers);
+void ConcurrentRconRun::finish(std::size_t server, RconResult result) {
     {
         std::lock_guard lock(mutex_);
-        states_[index].finished = true;
-        states_[index].result = std::move(result);
-        finishOrder_.push_back(index);
+        states_[server].finished = true;
+        states_[server].linesDone = result.linesRun;
+        states_[server].result = std::move(result);
+        finishOrder_.push_back(server);
     }
     if (changed_) changed_();
-}
-
-RconResult runOneServer(const ServerEntry& server, const std::vector<std::string>& lines,
-                        const ConcurrentRconRun::TransportFactory& transports, const std::atomic<bool>& cancel,
-                        const std::function<void(std::size_t linesDone)>& progress, const GbkConverter& gbk,
-                        const AnswerHandler& answers) noexcept {
-    std::size_t linesDone = 0;
-    // Built before anything can fail: returning it needs no memory.
-    RconResult failed;
-    failed.error.emplace();
-    failed.error->kind = RconFailure::Internal;
-    try {
-        if (!server.problem.empty()) {
-            failed.error->kind = RconFailure::BadEntry;
-            failed.error->message = server.problem + "；" + rconMessage(RconFailure::BadEntry, 0, server.endpoint);
-            return failed;
-        }
-        failed.error->message = rconMessage(RconFailure::Internal, 0, server.endpoint);
-        const auto counted = [&](std::size_t done) {
-            linesDone = done;
-            if (progress) progress(done);
-        };
-        std::unique_ptr<RconTransport> transport = transports();
-        if (!transport) {
-            failed.error->kind = RconFailure::NoConnection;
-            failed.error->message = rconMessage(RconFailure::NoConnection, 0, server.endpoint);
-            return failed;
-        }
-        RconResult result = runRcon(*transport, server.endpoint, lines, cancel, counted, gbk, answers);
-        transport->close();
-        return result;
-    } catch (...) {
-        // The lines whose answers were in when it happened went through.
-        failed.linesRun = linesDone;
-        failed.error->line = linesDone + 1;
-        return failed;
-    }
 }
 
 RunProgress ConcurrentRconRun::progress() const {

@@ -1,9 +1,11 @@
-// A delivery run to many servers at once: a fixed pool of worker threads
-// serves any number of servers, each server's whole run on one worker with a
-// transport of its own, all sharing one cancel flag. The user interface
-// reads the progress whenever it is told something changed; each server's
-// answers go, line by line as they come, to where they are shown, and the
-// run keeps only what the report needs (lines run, the first failure).
+// A delivery run to many servers at once: one I/O loop, on one thread of its
+// own, serves every connection of the run (name lookup, connect, login, one
+// command in flight per server, answers, deadlines, cancel), each server's
+// protocol a conversation of its own (bridge/rcon_conversation.h). The user
+// interface reads the progress whenever it is told something changed; each
+// server's answers go, line by line as they come, to where they are shown,
+// and the run keeps only what the report needs (lines run, the first
+// failure, the refusals).
 #pragma once
 
 #include <atomic>
@@ -13,7 +15,6 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "bridge/rcon_session.h"
@@ -37,32 +38,33 @@ struct RunProgress {
 };
 RunProgress runProgress(const std::vector<ServerRunState>& states, std::size_t lineCount);
 
-// How many servers a run talks to at once; more wait for a free worker.
-inline constexpr std::size_t kWorkerPool = 16;
+// How many connections a run has open at once (a servers file of thousands
+// stays within the system's descriptors); more servers wait for one to end.
+inline constexpr std::size_t kOpenConnections = 256;
+// How many host names are looked up at once. A lookup cannot be interrupted:
+// one given up (cancel, timeout) is left to end on its own thread.
+inline constexpr std::size_t kLookupsAtOnce = 16;
 
 class ConcurrentRconRun {
 public:
-    using TransportFactory = std::function<std::unique_ptr<RconTransport>()>;
-    // Hears a server's answer to a line (from 1) once it is complete, on a
-    // worker thread: must be thread-safe.
+    // Hears a server's answer to a line (from 1) once it is complete, on the
+    // loop's thread: must be thread-safe towards the caller's.
     using AnswerSink = std::function<void(std::size_t server, std::size_t line, std::string_view text, bool cut)>;
-    // Starts a worker; throws (std::system_error) when the system has none to give.
-    using WorkerStarter = std::function<std::thread(std::function<void()>)>;
 
-    // Starts up to kWorkerPool workers (no more than there are servers).
-    // `changed` is called from them after every line and when a server
-    // finishes: it must be thread-safe and quick (Win32: a posted message).
-    // When no worker can be started, every server fails with a message.
-    ConcurrentRconRun(std::vector<ServerEntry> servers, std::vector<std::string> lines, TransportFactory transports,
-                      GbkConverter gbk, std::function<void()> changed, AnswerSink answers = {},
-                      WorkerStarter startWorker = {});
-    // Cancels what is still running and waits for every worker.
+    // Starts the loop's thread. `changed` is called from it after every line
+    // and when a server finishes: it must be thread-safe and quick (Win32: a
+    // posted message). When the thread cannot be started, every server fails
+    // with a message. With no lines each server is only logged in to (the
+    // servers dialog's connection test).
+    ConcurrentRconRun(std::vector<ServerEntry> servers, std::vector<std::string> lines, GbkConverter gbk,
+                      std::function<void()> changed, AnswerSink answers = {});
+    // Cancels what is still running and waits for the loop's thread.
     ~ConcurrentRconRun();
     ConcurrentRconRun(const ConcurrentRconRun&) = delete;
     ConcurrentRconRun& operator=(const ConcurrentRconRun&) = delete;
 
     // Lines not yet sent are not sent; each server stops before its next line.
-    void cancel() { cancel_ = true; }
+    void cancel();
     bool cancelled() const { return cancel_; }
 
     const std::vector<ServerEntry>& servers() const { return servers_; }
@@ -76,21 +78,21 @@ public:
     bool finished() const;
 
 private:
-    void work();
-    void runOne(std::size_t index);
+    struct Loop;
+    friend struct Loop;
+    void finish(std::size_t server, RconResult result);
+    void linesDone(std::size_t server, std::size_t done);
 
     const std::vector<ServerEntry> servers_;
     const std::vector<std::string> lines_;
-    const TransportFactory transports_;
     const GbkConverter gbk_;
     const std::function<void()> changed_;
     const AnswerSink answers_;
     std::atomic<bool> cancel_{false};
-    std::atomic<std::size_t> next_{0};  // the next server a free worker takes
     mutable std::mutex mutex_;
     std::vector<ServerRunState> states_;
     std::vector<std::size_t> finishOrder_;
-    std::vector<std::thread> workers_;
+    std::unique_ptr<Loop> loop_;
 };
 
 // The servers a run goes to: the enabled ones, in the file's order (an entry
@@ -118,13 +120,5 @@ std::vector<LongLine> longLines(const std::vector<std::string>& lines, const std
                                 const GbkConverter& gbk);
 // What an administrator is told of them before anything is sent.
 std::string longLinesMessage(const std::vector<LongLine>& longOnes);
-
-// The whole run to one server as a worker runs it: an entry with a problem
-// is not contacted (BadEntry, its problem named), and no exception leaves
-// (out of memory and any other fault become an Internal failure).
-RconResult runOneServer(const ServerEntry& server, const std::vector<std::string>& lines,
-                        const ConcurrentRconRun::TransportFactory& transports, const std::atomic<bool>& cancel,
-                        const std::function<void(std::size_t linesDone)>& progress, const GbkConverter& gbk,
-                        const AnswerHandler& answers = {}) noexcept;
 
 }  // namespace bridge

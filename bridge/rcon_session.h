@@ -1,24 +1,8 @@
-// One delivery run to one server over RCON, as logic over a transport
-// interface (Win32: Winsock; tests: a scripted fake or the fake server).
-//
-// The run: connect; log in (type 3; answered with id -1 means refused);
-// learn whether the server echoes an empty response packet (type 0), the end
-// marker; then for each line: check the cancel flag, send it as a command
-// (type 2) and read its answer. To a server that echoes, the marker goes out
-// once the first packet of the answer is in, and the answer ends with its
-// echo however long the server is silent before it; a server seen not to
-// echo ends an answer by a quiet period. One packet is in flight at a time:
-// the game servers' console thread reads one packet per read and hangs up
-// when two wait in its buffer together (a server that stalls reads what
-// came meanwhile in one read). Every wait is bounded by the server's
-// timeout, an answer as a whole too, and watches the cancel flag.
-//
-// A line counts as run once its answer has begun. A line whose answer did
-// not come in time, or whose connection closed first, is not confirmed and
-// named by number; nothing more is sent on that connection.
-//
-// Every line is encoded and checked against kMaxCommandBody before anything
-// is sent: a line too long means nothing at all goes to that server.
+// The types of a delivery run to one server over RCON, its messages, and
+// the run driven over a blocking connection (RconTransport): the form the
+// tests' in-memory peers take. The program itself drives the same
+// conversation (bridge/rcon_conversation.h) from its one I/O loop
+// (bridge/rcon_runner.h).
 #pragma once
 
 #include <atomic>
@@ -110,21 +94,36 @@ struct RconError {
     std::string message;   // Chinese, for the user; never holds the password
 };
 
-struct RconResult {
-    std::size_t linesRun = 0;        // lines whose answer began: the server took them
-    std::optional<RconError> error;  // the first failure; empty when every line went through
+// A line the server answered with a refusal (see bridge/answer_shapes.h).
+struct Refusal {
+    std::size_t line = 0;  // from 1
+    std::string shape;     // what the answer's shape says ("未知指令", ...)
+    std::string answer;    // its start, at most kRefusalShownBytes
 };
+
+struct RconResult {
+    std::size_t linesRun = 0;        // lines whose answer began: the server received them
+    std::optional<RconError> error;  // the first failure; empty when every line went through
+    std::size_t refused = 0;         // lines run whose answer was a refusal
+    std::vector<Refusal> refusals;   // the first kRefusalsKept of them
+};
+
+// How many refusals a server's result names (the rest are counted), and how
+// much of each answer it keeps.
+inline constexpr std::size_t kRefusalsKept = 10;
+inline constexpr std::size_t kRefusalShownBytes = 300;
 
 // Hears the answer to each line run (from 1) once it has ended, as UTF-8
 // text (the last one cut short on a failure); `cut`: it was longer than
 // kMaxAnswerBytes and only its start is kept. Nothing of it stays in the run.
 using AnswerHandler = std::function<void(std::size_t line, std::string_view text, bool cut)>;
 
-// Runs `lines` (already without their leading "/") on one server. With no
-// lines it only logs in: the servers dialog's connection test.
-// `progress` hears the number of lines done (answer in) after each one, and
-// `answers` each line's answer, on the calling thread. The cancel flag stops the run before the next line or
-// while waiting for an answer. `gbk` is used only for servers with ServerEncoding::Gbk.
+// Runs `lines` (already without their leading "/") on one server over a
+// blocking connection, waiting in slices of kCancelPollMs. With no lines it
+// only logs in. `progress` hears the number of lines done (answer in) after
+// each one, and `answers` each line's answer, on the calling thread. The
+// cancel flag stops the run before the next line or while waiting for an
+// answer. `gbk` is used only for servers with ServerEncoding::Gbk.
 RconResult runRcon(RconTransport& transport, const RconEndpoint& server, const std::vector<std::string>& lines,
                    const std::atomic<bool>& cancel, const std::function<void(std::size_t linesDone)>& progress,
                    const GbkConverter& gbk, const AnswerHandler& answers = {});
@@ -149,8 +148,8 @@ inline constexpr int kCancelPollMs = 50;
 // a server that floods must not grow memory without bound.
 inline constexpr std::size_t kMaxAnswerBytes = 1024 * 1024;
 // A server seen not to echo the end marker (it ignores packet types it does
-// not know): the answer ends after this long without a packet, or three
-// login round trips on a slower connection.
+// not know): the answer ends after this long without a byte, or three login
+// round trips on a slower connection.
 inline constexpr int kQuietMs = 200;
 
 }  // namespace bridge

@@ -77,26 +77,51 @@ bool quotes(std::string_view message, std::string_view secret) {
     return false;
 }
 
-// The reader's message quotes text of the file (an end tag, a line): when the
-// text holds a password written by hand (`password=<<<x` reads as a block
-// whose end tag is the password's tail), a message that quotes none of it.
-std::string withoutPasswords(std::string_view text, std::string error) {
+// The passwords written by hand in the text as they may show up in a
+// message: each value of a `password` line, and the end tag a reader takes
+// from a `<<<` one. Lines end with CR LF, LF or CR alike here: whatever
+// the reader took for a line, no password line is missed.
+std::vector<std::pair<std::size_t, std::string>> handWrittenPasswords(std::string_view text) {
+    std::vector<std::pair<std::size_t, std::string>> found;
     std::size_t number = 0;
-    for (const std::string& line : editor::splitLines(text)) {
+    for (std::size_t from = 0; from <= text.size();) {
+        std::size_t end = text.find_first_of("\r\n", from);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(from, end - from);
         ++number;
+        from = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
         const std::size_t equals = line.find('=');
-        if (equals == std::string::npos || trimmed(std::string_view(line).substr(0, equals)) != "password") continue;
-        const std::string_view value = trimmed(std::string_view(line).substr(equals + 1));
-        // The value, and the end tag the reader takes from it.
+        if (equals == std::string_view::npos || trimmed(line.substr(0, equals)) != "password") continue;
+        const std::string_view value = trimmed(line.substr(equals + 1));
         const std::string_view tag = value.substr(0, 3) == "<<<" ? trimmed(value.substr(3)) : value;
         for (const std::string_view secret : {value, tag}) {
-            if (secret.empty() || !quotes(error, secret)) continue;
-            return "第 " + std::to_string(number) +
-                   " 行的 password 使这个文件无法按 INI 读取（以 <<< "
-                   "开头的值表示多行值）；为了不泄露密码，这里不显示它";
+            if (!secret.empty()) found.emplace_back(number, std::string(secret));
         }
     }
-    return error;
+    return found;
+}
+
+// The line of the first password `message` quotes; 0 when it quotes none.
+std::size_t quotedPasswordLine(std::string_view message,
+                               const std::vector<std::pair<std::size_t, std::string>>& passwords) {
+    for (const auto& [line, secret] : passwords) {
+        if (quotes(message, secret)) return line;
+    }
+    return 0;
+}
+
+// A message about the servers file that quotes a password: one that names
+// the line only.
+std::string withoutPasswords(std::string message, const std::vector<std::pair<std::size_t, std::string>>& passwords,
+                             bool unreadableFile) {
+    const std::size_t line = quotedPasswordLine(message, passwords);
+    if (line == 0) return message;
+    if (unreadableFile) {
+        return "第 " + std::to_string(line) +
+               " 行的 password 使这个文件无法按 INI 读取（以 <<< "
+               "开头的值表示多行值）；为了不泄露密码，这里不显示它";
+    }
+    return "第 " + std::to_string(line) + " 行附近的服务器设置无法识别；为了不泄露密码，这里不显示它";
 }
 
 ServerEntry readEntry(const editor::IniDocument::Section& section, const PasswordProtector& protector,
@@ -183,11 +208,13 @@ ServerEntry readEntry(const editor::IniDocument::Section& section, const Passwor
 ServerListRead readServerList(std::string_view utf8Text, const PasswordProtector& protector,
                               const EnvironmentLookup& environment) {
     ServerListRead read;
+    const auto passwords = handWrittenPasswords(utf8Text);
     editor::IniDocument::Parsed parsed = editor::IniDocument::parse(std::string(utf8Text));
     if (!parsed.document) {
-        const std::string error = withoutPasswords(utf8Text, parsed.error);
+        const std::string error = withoutPasswords(parsed.error, passwords, true);
         read.fileError = "服务器列表文件无法读取：" +
                          (error == parsed.error ? "第 " + std::to_string(parsed.line) + " 行：" + error : error);
+        read.fileError = withoutPasswords(read.fileError, passwords, true);
         return read;
     }
     for (const editor::IniDocument::Section& section : parsed.document->sections()) {
@@ -196,6 +223,8 @@ ServerListRead readServerList(std::string_view utf8Text, const PasswordProtector
             continue;
         }
         read.servers.push_back(readEntry(section, protector, environment));
+        ServerEntry& entry = read.servers.back();
+        entry.problem = withoutPasswords(std::move(entry.problem), passwords, false);
     }
     return read;
 }

@@ -14,6 +14,8 @@ namespace rpgitem {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;  // some file or server failed
 inline constexpr int kExitUsage = 2;
+// send: every line reached every server, but a server refused some (nothing else failed)
+inline constexpr int kExitRefused = 3;
 
 int composeCommand(const std::vector<std::string>& args);
 int checkCommand(const std::vector<std::string>& args);

@@ -33,7 +33,8 @@ constexpr std::string_view kHelp =
     "$XDG_CONFIG_HOME/rpgitem/servers.ini，否则 ~/.config/rpgitem/servers.ini。\n"
     "password_env=变量名 从环境变量读取密码（适合脚本和 CI）。\n"
     "\n"
-    "退出状态: 0 全部成功，1 有文件或服务器失败，2 用法错误。\n";
+    "退出状态: 0 全部成功，1 有文件或服务器失败，2 用法错误，\n"
+    "          3 (send) 每台服务器都收到了全部指令，但有服务器拒绝了其中的指令（未知指令或参数错误）。\n";
 
 }  // namespace
 

@@ -41,7 +41,6 @@ std::string writeFileBytes(const std::string& path, std::string_view bytes, Rena
 std::optional<std::string> cp936ToUtf8(std::string_view bytes);
 bridge::GbkConverter gbkConverter();
 
-std::unique_ptr<bridge::RconTransport> newTransport();
 bridge::PasswordProtector passwordProtector();
 std::optional<std::string> environmentVariable(std::string_view name);
 // The window's servers file for this user ("" when there is no such place).

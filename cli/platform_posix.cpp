@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "bridge/iconv_code_page.h"
-#include "bridge/posix_rcon_transport.h"
 #include "cli/platform.h"
 
 namespace rpgitem {
@@ -156,7 +155,6 @@ std::optional<std::string> cp936ToUtf8(std::string_view bytes) { return bridge::
 
 bridge::GbkConverter gbkConverter() { return bridge::iconvGbkConverter(); }
 
-std::unique_ptr<bridge::RconTransport> newTransport() { return std::make_unique<bridge::PosixTransport>(); }
 
 // Passwords protected for a Windows user cannot be read here.
 bridge::PasswordProtector passwordProtector() { return {}; }

@@ -3,7 +3,6 @@
 #include <shellapi.h>
 
 #include "bridge/win32_rcon_platform.h"
-#include "bridge/win32_rcon_transport.h"
 #include "cli/platform.h"
 #include "editor/unicode.h"
 #include "ui/files/file_access.h"
@@ -70,7 +69,6 @@ std::optional<std::string> cp936ToUtf8(std::string_view bytes) { return ui::cp93
 
 bridge::GbkConverter gbkConverter() { return bridge::win32GbkConverter(); }
 
-std::unique_ptr<bridge::RconTransport> newTransport() { return std::make_unique<bridge::WinsockTransport>(); }
 
 bridge::PasswordProtector passwordProtector() { return bridge::win32PasswordProtector(); }
 

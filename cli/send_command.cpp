@@ -1,5 +1,5 @@
 // send: every item, file after file, to every chosen server at once (the
-// window's run and its pool of workers), with progress on stderr, each
+// window's run on its one I/O loop), with progress on stderr, each
 // answer on stdout as it comes with --answers, and one result line per
 // server and item.
 #include <algorithm>
@@ -157,7 +157,7 @@ std::vector<bridge::ServerRunState> sendItem(std::size_t index, const Item& item
         };
     }
     bridge::ConcurrentRconRun run(
-        servers, item.lines, newTransport, gbkConverter(),
+        servers, item.lines, gbkConverter(),
         [&] {
             std::lock_guard lock(mutex);
             dirty = true;
@@ -181,6 +181,14 @@ std::string resultLine(const bridge::ServerEntry& server, const Item& item, cons
     std::string line = serverLabel(server) + " " + item.path + "：已发送 " + std::to_string(state.result.linesRun) +
                        "/" + std::to_string(item.lines.size()) + " 行";
     if (state.result.error) line += "；" + state.result.error->message;
+    if (state.result.refused) {
+        line += "；服务器拒绝了其中 " + std::to_string(state.result.refused) + " 条指令";
+        for (const bridge::Refusal& refusal : state.result.refusals) {
+            const std::string answer = bridge::displayableResponse(refusal.answer);
+            line += "\n    第" + std::to_string(refusal.line) + "条（" + refusal.shape + "）：/" +
+                    item.lines[refusal.line - 1] + " → " + answer.substr(0, answer.find("\r\n"));
+        }
+    }
     return line + "\n";
 }
 
@@ -260,7 +268,11 @@ int sendCommand(const std::vector<std::string>& args) {
                 continue;
             }
             const bridge::ServerRunState& state = results[i][s];
-            if (state.result.error) status = kExitFailed;
+            if (state.result.error) {
+                status = kExitFailed;
+            } else if (state.result.refused && status == kExitOk) {
+                status = kExitRefused;
+            }
             writeOut(resultLine(servers.chosen[s], items[i], state));
         }
     }

@@ -14,7 +14,6 @@ add_library(bridge_win STATIC
   bridge/game_window.cpp
   bridge/win32_game_platform.cpp
   bridge/win32_rcon_platform.cpp
-  bridge/win32_rcon_transport.cpp
 )
 target_link_libraries(bridge_win PUBLIC bridge_core user32 delay_ws2_32 delay_crypt32 ws2_32 crypt32 shell32)
 
@@ -209,11 +208,14 @@ add_executable(bridge_tests
   tests/win32/bridge_window_test.cpp
   tests/win32/server_window_test.cpp
   tests/win32/tool_window_test.cpp
+  tests/rcon/loopback_servers.cpp
   tests/win32/modal_watch.cpp
   tests/win32/screenshot.cpp
   res/resources.rc
 )
 target_link_libraries(bridge_tests PRIVATE editor_win GTest::gtest)
+target_include_directories(bridge_tests SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/asio)
+target_compile_definitions(bridge_tests PRIVATE ASIO_STANDALONE ASIO_NO_DEPRECATED)
 add_test(NAME bridge_tests COMMAND bridge_tests)
 add_test(NAME bridge_tests_cp936 COMMAND bridge_tests)
 set_tests_properties(bridge_tests PROPERTIES ENVIRONMENT "LANG=C.UTF-8;LC_ALL=C.UTF-8;RPGITEM_EXPECT_ACP=1252")

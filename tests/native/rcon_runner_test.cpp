@@ -1,110 +1,40 @@
-// The run to many servers at once over in-memory servers, and the texts the
-// user sees of it (progress line, result report).
+// The run to many servers at once on its one I/O loop, over game-server
+// models on the loopback, and the texts the user sees of it (progress line,
+// result report).
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <map>
-#include <mutex>
 #include <new>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
 
-#include "bridge/rcon_packet.h"
 #include "bridge/rcon_report.h"
 #include "bridge/rcon_runner.h"
+#include "tests/rcon/loopback_servers.h"
 
 namespace {
 
-using bridge::ConnectStatus;
-using bridge::IoStatus;
 using bridge::RconFailure;
+using rcon_test::LoopbackServers;
 
-std::string serverPacket(std::int32_t id, std::int32_t type, std::string_view body) {
-    std::string out;
-    for (std::int32_t value : {static_cast<std::int32_t>(body.size() + 10), id, type}) {
-        for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((value >> shift) & 0xFF));
-    }
-    return out + std::string(body) + std::string(2, '\0');
-}
-
-// What every in-memory server of one test saw, by the host it was given.
-struct Servers {
-    std::mutex mutex;
-    std::map<std::string, std::vector<std::string>> commands;
-    // Connections wait here until this many have connected (0: no wait).
-    int meetAt = 0;
-    int connected = 0;
-    std::condition_variable met;
-    int open = 0;  // connections open now, and at most
-    int mostOpen = 0;
-};
-
-// Answers like a Minecraft server; the password is "pw". A server whose host
-// starts with "slow" answers nothing until the run is cancelled.
-class MemoryServer : public bridge::RconTransport {
-public:
-    explicit MemoryServer(Servers& servers) : servers_(servers) {}
-    ConnectStatus connect(const std::string& host, std::uint16_t, int, const std::atomic<bool>&) override {
-        host_ = host;
-        std::unique_lock lock(servers_.mutex);
-        ++servers_.connected;
-        servers_.mostOpen = std::max(servers_.mostOpen, ++servers_.open);
-        open_ = true;
-        servers_.met.notify_all();
-        const bool allThere = servers_.met.wait_for(lock, std::chrono::seconds(10),
-                                                    [&] { return servers_.connected >= servers_.meetAt; });
-        return allThere ? ConnectStatus::Connected : ConnectStatus::Timeout;
-    }
-    IoStatus send(std::string_view bytes) override {
-        decoder_.feed(bytes);
-        while (std::optional<bridge::RconPacket> p = decoder_.next()) {
-            if (p->type == 3) {
-                out_ += serverPacket(p->body == "pw" ? p->id : -1, 2, "");
-            } else if (p->type == 2) {
-                std::lock_guard lock(servers_.mutex);
-                servers_.commands[host_].push_back(p->body);
-                out_ += serverPacket(p->id, 0, "ok: " + p->body);
-            } else {
-                out_ += serverPacket(p->id, 0, "Unknown request 0");
-            }
-        }
-        return IoStatus::Ok;
-    }
-    bridge::Received receive(char* buffer, std::size_t capacity, int timeoutMs) override {
-        if (out_.empty() || (host_.rfind("slow", 0) == 0 && !servers_.commands[host_].empty())) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(timeoutMs, 5)));
-            return {IoStatus::Timeout, 0};
-        }
-        const std::size_t n = std::min(capacity, out_.size());
-        out_.copy(buffer, n);
-        out_.erase(0, n);
-        return {IoStatus::Ok, n};
-    }
-    void close() override {
-        std::lock_guard lock(servers_.mutex);
-        if (open_) --servers_.open;
-        open_ = false;
-    }
-
-private:
-    Servers& servers_;
-    bool open_ = false;
-    std::string host_;
-    bridge::RconDecoder decoder_{1 << 20};
-    std::string out_;
-};
-
-bridge::ServerEntry server(std::string name, std::string host, std::string password = "pw", bool enabled = true) {
+bridge::ServerEntry server(std::string name, std::string host, std::string password = "pw", bool enabled = true,
+                           std::uint16_t port = 25575) {
     bridge::ServerEntry entry;
     entry.name = std::move(name);
     entry.enabled = enabled;
     entry.endpoint.host = std::move(host);
+    entry.endpoint.port = port;
     entry.endpoint.password = std::move(password);
     entry.endpoint.timeoutMs = 60000;
     return entry;
+}
+
+// The `index`th model of `models`.
+bridge::ServerEntry model(std::string name, const LoopbackServers& models, std::size_t index,
+                          std::string password = "pw") {
+    return server(std::move(name), "127.0.0.1", std::move(password), true, models.port(index));
 }
 
 bridge::GbkConverter noGbk() {
@@ -113,26 +43,25 @@ bridge::GbkConverter noGbk() {
 
 // Waits (bounded) until every server of the run has finished.
 bool waitForEnd(const bridge::ConcurrentRconRun& run) {
-    for (int i = 0; i < 2000 && !run.finished(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 4000 && !run.finished(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return run.finished();
 }
 
 TEST(ConcurrentRconRun, EveryServerGetsEveryLineInOrderAndAFailingOneStopsNoOther) {
-    Servers seen;
-    seen.meetAt = 3;  // each connection waits for the other two: the runs overlap
+    LoopbackServers models({.count = 3});
     std::atomic<int> changes{0};
     const std::vector<std::string> lines{"rpgitem a remove", "rpgitem a create", "rpgitem a give"};
     bridge::AnswerLog answers(3, bridge::kMaxAnswersKept);
     bridge::ConcurrentRconRun run(
-        {server("大厅", "lobby"), server("生存", "survival", "wrong"), server("创造", "creative")}, lines,
-        [&] { return std::make_unique<MemoryServer>(seen); }, noGbk(), [&] { ++changes; },
+        {model("大厅", models, 0), model("生存", models, 1, "wrong"), model("创造", models, 2)}, lines, noGbk(),
+        [&] { ++changes; },
         [&](std::size_t s, std::size_t line, std::string_view text, bool cut) { answers.add(s, line, text, cut); });
     ASSERT_TRUE(waitForEnd(run));
     const auto states = run.states();
     ASSERT_EQ(states.size(), 3u);
-    EXPECT_EQ(seen.commands["lobby"], lines);
-    EXPECT_EQ(seen.commands["creative"], lines);
-    EXPECT_EQ(seen.commands.count("survival"), 0u) << "a refused login sent commands";
+    EXPECT_EQ(models.commands(0), lines);
+    EXPECT_EQ(models.commands(2), lines);
+    EXPECT_TRUE(models.commands(1).empty()) << "a refused login sent commands";
     EXPECT_EQ(states[0].result.linesRun, 3u);
     EXPECT_FALSE(states[0].result.error);
     ASSERT_EQ(answers.of(0).size(), 3u);
@@ -145,15 +74,11 @@ TEST(ConcurrentRconRun, EveryServerGetsEveryLineInOrderAndAFailingOneStopsNoOthe
 }
 
 TEST(ConcurrentRconRun, CancellingStopsEveryServerBeforeItsNextLine) {
-    Servers seen;
+    LoopbackServers models({.count = 2, .silentOnCommands = true});
     const std::vector<std::string> lines{"one", "two", "three"};
-    bridge::ConcurrentRconRun run({server("A", "slowA"), server("B", "slowB")}, lines,
-                                  [&] { return std::make_unique<MemoryServer>(seen); }, noGbk(), {});
+    bridge::ConcurrentRconRun run({model("A", models, 0), model("B", models, 1)}, lines, noGbk(), {});
     for (int i = 0; i < 2000; ++i) {  // both have sent their first line and wait for its answer
-        {
-            std::lock_guard lock(seen.mutex);
-            if (seen.commands["slowA"].size() == 1 && seen.commands["slowB"].size() == 1) break;
-        }
+        if (models.commands(0).size() == 1 && models.commands(1).size() == 1) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     run.cancel();
@@ -164,63 +89,44 @@ TEST(ConcurrentRconRun, CancellingStopsEveryServerBeforeItsNextLine) {
         EXPECT_EQ(state.result.error->line, 1u);
         EXPECT_EQ(state.result.linesRun, 0u) << "the first line was sent, but its answer never began";
     }
-    EXPECT_EQ(seen.commands["slowA"], std::vector<std::string>{"one"});
-    EXPECT_EQ(seen.commands["slowB"], std::vector<std::string>{"one"});
+    EXPECT_EQ(models.commands(0), std::vector<std::string>{"one"});
+    EXPECT_EQ(models.commands(1), std::vector<std::string>{"one"});
 }
 
-// A transport whose every step fails as an allocation would.
-class ExhaustedTransport : public bridge::RconTransport {
-public:
-    ConnectStatus connect(const std::string&, std::uint16_t, int, const std::atomic<bool>&) override {
-        return ConnectStatus::Connected;
-    }
-    IoStatus send(std::string_view) override { throw std::bad_alloc(); }
-    bridge::Received receive(char*, std::size_t, int) override { throw std::bad_alloc(); }
-    void close() override {}
-};
-
 TEST(ConcurrentRconRun, AnEntryWithAProblemIsNeverContactedAndAFaultStopsOnlyItsServer) {
-    Servers seen;
-    std::atomic<int> transportsMade{0};
-    bridge::ServerEntry broken = server("坏", "broken");
+    LoopbackServers models({.count = 2});
+    bridge::ServerEntry broken = model("坏", models, 0);
     broken.problem = "服务器「坏」的 port=25x 无法识别（端口须为 1 到 65535 之间的整数）";
-    bridge::ConcurrentRconRun run({broken, server("满", "exhausted"), server("好", "good")}, {"one", "two"},
-                                  [&]() -> std::unique_ptr<bridge::RconTransport> {
-                                      if (++transportsMade == 1) return std::make_unique<ExhaustedTransport>();
-                                      return std::make_unique<MemoryServer>(seen);
-                                  },
-                                  noGbk(), {});
+    // Hearing the first server's answer runs out of memory: a fault inside the loop.
+    bridge::ConcurrentRconRun run({broken, model("满", models, 1), model("好", models, 1)}, {"one", "two"}, noGbk(),
+                                  {}, [](std::size_t s, std::size_t, std::string_view, bool) {
+                                      if (s == 1) throw std::bad_alloc();
+                                  });
     ASSERT_TRUE(waitForEnd(run));
     const auto states = run.states();
-    EXPECT_EQ(transportsMade.load(), 2) << "the broken entry got a connection";
+    EXPECT_TRUE(models.commands(0).empty()) << "the broken entry was contacted";
     ASSERT_TRUE(states[0].result.error);
     EXPECT_EQ(states[0].result.error->kind, RconFailure::BadEntry);
     EXPECT_NE(states[0].result.error->message.find(broken.problem), std::string::npos);
     EXPECT_EQ(states[0].result.linesRun, 0u);
     const std::string report = bridge::runReport(run.servers(), run.lines(), states, nullptr);
     EXPECT_NE(report.find("跳过：" + broken.problem), std::string::npos) << report;
-    // The exhausted one's fault stays in its thread; which of the two got it depends on the order they started.
-    const bool firstExhausted = states[1].result.error && states[1].result.error->kind == RconFailure::Internal;
-    const auto& exhausted = states[firstExhausted ? 1 : 2].result;
-    const auto& good = states[firstExhausted ? 2 : 1].result;
-    ASSERT_TRUE(exhausted.error);
-    EXPECT_EQ(exhausted.error->kind, RconFailure::Internal);
-    EXPECT_EQ(exhausted.linesRun, 0u);
-    EXPECT_FALSE(good.error);
-    EXPECT_EQ(good.linesRun, 2u);
+    ASSERT_TRUE(states[1].result.error);
+    EXPECT_EQ(states[1].result.error->kind, RconFailure::Internal);
+    EXPECT_FALSE(states[2].result.error);
+    EXPECT_EQ(states[2].result.linesRun, 2u);
 }
 
-TEST(ConcurrentRconRun, AFixedPoolServesTwoHundredServersEachWithEveryLine) {
-    Servers seen;
+TEST(ConcurrentRconRun, OneLoopServesTwoHundredServersAtOnceEachWithEveryLine) {
+    LoopbackServers models({.count = 200});
     const std::vector<std::string> lines{"rpgitem a remove", "rpgitem a create", "rpgitem a give"};
     std::vector<bridge::ServerEntry> entries;
-    for (int i = 0; i < 200; ++i) entries.push_back(server("服" + std::to_string(i), "host" + std::to_string(i)));
-    bridge::ConcurrentRconRun run(entries, lines, [&] { return std::make_unique<MemoryServer>(seen); }, noGbk(), {});
+    for (std::size_t i = 0; i < 200; ++i) entries.push_back(model("服" + std::to_string(i), models, i));
+    bridge::ConcurrentRconRun run(entries, lines, noGbk(), {});
     ASSERT_TRUE(waitForEnd(run));
-    EXPECT_LE(seen.mostOpen, static_cast<int>(bridge::kWorkerPool));
     const auto states = run.states();
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        EXPECT_EQ(seen.commands[entries[i].endpoint.host], lines) << i;
+        EXPECT_EQ(models.commands(i), lines) << i;
         EXPECT_FALSE(states[i].result.error) << i;
     }
     const bridge::RunProgress progress = run.progress();
@@ -229,48 +135,29 @@ TEST(ConcurrentRconRun, AFixedPoolServesTwoHundredServersEachWithEveryLine) {
     EXPECT_EQ(run.finishedSince(0).size(), 200u);
 }
 
-TEST(ConcurrentRconRun, WorkersOrConnectionsTheSystemCannotGiveFailTheirServersNotTheProgram) {
-    struct Case {
-        const char* name;
-        int workersGiven;  // threads the system starts before it refuses (-1: any number)
-        bool connectionsGiven;
-    };
-    const Case cases[] = {{"no thread at all", 0, true}, {"two threads", 2, true}, {"no connection", -1, false}};
-    for (const Case& c : cases) {
-        Servers seen;
-        int started = 0;
-        const auto startWorker = [&](std::function<void()> work) {
-            if (c.workersGiven >= 0 && started >= c.workersGiven) {
-                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-            }
-            ++started;
-            return std::thread(std::move(work));
-        };
-        std::vector<bridge::ServerEntry> entries;
-        for (int i = 0; i < 20; ++i) entries.push_back(server("服" + std::to_string(i), "host" + std::to_string(i)));
-        bridge::ConcurrentRconRun run(
-            entries, {"one", "two"},
-            [&]() -> std::unique_ptr<bridge::RconTransport> {
-                if (!c.connectionsGiven) return nullptr;
-                return std::make_unique<MemoryServer>(seen);
-            },
-            noGbk(), {}, {}, startWorker);
-        ASSERT_TRUE(waitForEnd(run)) << c.name;
-        const auto states = run.states();
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (c.workersGiven == 2) {
-                EXPECT_FALSE(states[i].result.error) << c.name << " " << i;
-                continue;
-            }
-            ASSERT_TRUE(states[i].result.error) << c.name << " " << i;
-            EXPECT_EQ(states[i].result.error->kind,
-                      c.workersGiven == 0 ? RconFailure::NoWorker : RconFailure::NoConnection)
-                << c.name;
-            EXPECT_NE(states[i].result.error->message.find("资源不足"), std::string::npos) << c.name;
+TEST(ConcurrentRconRun, NamesThatNeverResolveAndClosedPortsFailOnlyTheirServers) {
+    LoopbackServers models({.count = 1});
+    std::vector<bridge::ServerEntry> entries{model("好", models, 0)};
+    // ".invalid" never resolves (RFC 6761); port 1 of the loopback has no listener.
+    for (int i = 0; i < 20; ++i) entries.push_back(server("无名" + std::to_string(i), "nowhere" + std::to_string(i) + ".invalid"));
+    entries.push_back(server("关", "127.0.0.1", "pw", true, 1));
+    for (auto& entry : entries) entry.endpoint.timeoutMs = 5000;
+    bridge::ConcurrentRconRun run(entries, {"one"}, noGbk(), {});
+    ASSERT_TRUE(waitForEnd(run));
+    const auto states = run.states();
+    EXPECT_FALSE(states[0].result.error);
+    EXPECT_EQ(models.commands(0), std::vector<std::string>{"one"});
+    for (std::size_t i = 1; i <= 20; ++i) {
+        ASSERT_TRUE(states[i].result.error) << i;
+        EXPECT_TRUE(states[i].result.error->kind == RconFailure::NotResolved ||
+                    states[i].result.error->kind == RconFailure::Timeout)
+            << states[i].result.error->message;
+        if (states[i].result.error->kind == RconFailure::NotResolved) {
+            EXPECT_NE(states[i].result.error->message.find(".invalid"), std::string::npos);
         }
-        const std::string report = bridge::runReport(run.servers(), run.lines(), states, nullptr);
-        EXPECT_NE(report.find("【服19】"), std::string::npos) << c.name << ": every server is in the report";
     }
+    ASSERT_TRUE(states[21].result.error);
+    EXPECT_EQ(states[21].result.error->kind, RconFailure::Refused);
 }
 
 TEST(ConcurrentRconRun, OnlyEnabledServersTakePartInFileOrder) {
@@ -327,6 +214,7 @@ TEST(RunReport, NamesEachServersLinesFailureAndResponses) {
               "第2条 /rpgitem a give\r\n    第一行\r\n    第二行\r\n"
               "\r\n【生存】 10.0.0.2:25575  已发送 2/2 条指令\r\n"
               "失败：服务器在第2条指令时关闭了连接，之后的指令未发送\r\n"
+              "    第2条 /rpgitem a give\r\n"
               "第1条 /rpgitem a remove\r\n    ok\r\n"
               "第2条 /rpgitem a give\r\n    （无回应）\r\n");
 }
@@ -347,7 +235,7 @@ TEST(RunReport, AResponseIsShownAsPlainTextOnly) {
 
 TEST(RunReport, AnswersBeyondTheRunsBudgetAreNamedNotKept) {
     const std::vector<std::string> lines{"one", "two", "three"};
-    bridge::AnswerLog answers(1, 20);
+    bridge::AnswerLog answers(1, bridge::kAnswerOverhead + 20);
     answers.add(0, 1, "0123456789", false);
     answers.add(0, 2, "0123456789abc", false);  // over what is left: not kept, nor anything after it
     answers.add(0, 3, "x", false);
@@ -355,7 +243,42 @@ TEST(RunReport, AnswersBeyondTheRunsBudgetAreNamedNotKept) {
     const std::string report = bridge::runReport({server("大厅", "lobby")}, lines, {state(3, true, 3)}, &answers);
     EXPECT_NE(report.find("第1条 /one\r\n    0123456789\r\n"), std::string::npos) << report;
     EXPECT_NE(report.find("第2条 /two\r\n    " + std::string(bridge::kNotKeptNote)), std::string::npos) << report;
-    EXPECT_NE(report.find("第3条 /three\r\n    " + std::string(bridge::kNotKeptNote)), std::string::npos) << report;
+    EXPECT_EQ(report.find("/three"), std::string::npos) << "one note for every answer not kept: " << report;
+}
+
+TEST(RunReport, GrowsWithServersAndFailuresNotWithLines) {
+    // 200 servers × 3,500 lines, every answer heard: the report keeps to the budget.
+    std::vector<std::string> lines;
+    for (int i = 0; i < 3500; ++i) lines.push_back("rpgitem 剑 lore 第" + std::to_string(i) + "行的说明文字");
+    std::vector<bridge::ServerEntry> servers;
+    std::vector<bridge::ServerRunState> states;
+    bridge::AnswerLog answers(200, bridge::kMaxAnswersKept);
+    for (std::size_t s = 0; s < 200; ++s) {
+        servers.push_back(server("服" + std::to_string(s), "10.0.0." + std::to_string(s)));
+        states.push_back(state(0, true, 3500));
+        for (std::size_t n = 1; n <= 3500; ++n) answers.add(s, n, "ok: " + lines[n - 1], false);
+    }
+    const std::string withAnswers = bridge::runReport(servers, lines, states, &answers);
+    EXPECT_LT(withAnswers.size(), bridge::kMaxAnswersKept + 200 * 200) << "answers within the budget";
+    const std::string without = bridge::runReport(servers, lines, states, nullptr);
+    EXPECT_LT(without.size(), 200u * 200) << "a few lines per server";
+    EXPECT_NE(without.find("200 台全部成功，0 台失败"), std::string::npos);
+}
+
+TEST(RunReport, NamesEveryRefusedLineWithItsAnswerUpToAFewPerServer) {
+    const std::vector<std::string> lines{"rpgitem 剑 create", "rpgitem 剑 damag 5", "rpgitem 剑 give"};
+    bridge::ServerRunState refused = state(3, true, 3);
+    refused.result.refused = 12;
+    refused.result.refusals.push_back({2, "未知或不完整的指令", "Unknown or incomplete command\n...damag 5<--[HERE]"});
+    const std::string report =
+        bridge::runReport({server("大厅", "lobby"), server("生存", "10.0.0.2")}, lines, {refused, state(3, true, 3)}, nullptr);
+    EXPECT_NE(report.find("1 台全部成功，1 台有指令被拒绝，0 台失败"), std::string::npos) << report;
+    EXPECT_NE(report.find("已发送 3/3 条指令，其中 12 条被服务器拒绝"), std::string::npos) << report;
+    EXPECT_NE(report.find("拒绝：第2条 /rpgitem 剑 damag 5\r\n    （未知或不完整的指令）Unknown or incomplete command\r\n"
+                          "    ...damag 5<--[HERE]\r\n"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("另有 11 条被拒绝"), std::string::npos) << report;
 }
 
 TEST(ConcurrentRconRun, ARepeatedAddressIsLeftOutOnceWithAWarning) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bridge/rcon_packet.h"
+#include "tests/rcon/fake_answers.h"
 #include "bridge/rcon_session.h"
 #include "tests/native/gbk_codec.h"
 
@@ -20,18 +21,8 @@ using bridge::RconFailure;
 using bridge::RconPacket;
 using bridge::RconResult;
 
-std::string int32Bytes(std::int32_t value) {
-    std::string out;
-    for (int shift = 0; shift < 32; shift += 8) {
-        out.push_back(static_cast<char>((static_cast<std::uint32_t>(value) >> shift) & 0xFF));
-    }
-    return out;
-}
-
-std::string serverPacket(std::int32_t id, std::int32_t type, std::string_view body) {
-    return int32Bytes(static_cast<std::int32_t>(body.size() + 10)) + int32Bytes(id) + int32Bytes(type) +
-           std::string(body) + std::string(2, '\0');
-}
+using fake_rcon::int32Bytes;
+using fake_rcon::serverPacket;
 
 // Answers like a Minecraft server unless a test replaces `reply`.
 class ScriptedServer : public bridge::RconTransport {

@@ -321,3 +321,74 @@ TEST(ServerList, APasswordsLengthIsCheckedInTheEntrysEncoding) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every text a read of the servers file gives a user: the file's error, the
+// problems, and per server its name, address and problem.
+std::string everythingShown(const bridge::ServerListRead& read) {
+    std::string shown = read.fileError + "\n";
+    for (const std::string& problem : read.problems) shown += problem + "\n";
+    for (const ServerEntry& server : read.servers) {
+        shown += server.name + " " + server.endpoint.host + " " + server.problem + "\n";
+    }
+    return shown;
+}
+
+// Whether `shown` holds the password or any run of six of its bytes.
+bool showsPassword(const std::string& shown, const std::string& password) {
+    const std::size_t run = std::min<std::size_t>(6, password.size());
+    for (std::size_t at = 0; at + run <= password.size(); ++at) {
+        if (shown.find(password.substr(at, run)) != std::string::npos) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(ServerList, NoMessageShowsAPasswordWhateverTheLineEndsAndThePassword) {
+    const std::string passwords[] = {
+        "<<<pw-tag-9x", "\"quoted pw\"", "semi;colon;pw", "#hash-pw-1", "中文的密码口令", std::string(1000, 'k') + "tail9",
+    };
+    const std::string ends[] = {"\r\n", "\n", "\r", "mixed", "none"};
+    // Each file gives another message: the password's own line first, then
+    // a value that cannot be read, a missing host, an unset variable, a
+    // password another user protected, one too long for RCON.
+    const std::string files[] = {
+        "[s]|host=h|password=@",
+        "[s]|password=@|host=h|port=25x",
+        "[s]|password=@|enabled=maybe|encoding=big5|timeout_ms=1",
+        "[s]|password=@",
+        "[s]|host=h|password_env=UNSET_PW_VARIABLE|password=@",
+        "[s]|host=h|password_protected=other-user|password=@",
+        "[a]|host=h|password=@|[b]|host=h2|password=" + std::string(1500, 'z'),
+    };
+    for (const std::string& password : passwords) {
+        for (const std::string& end : ends) {
+            for (const std::string& file : files) {
+                std::string text;
+                std::size_t line = 0;
+                for (std::size_t from = 0; from <= file.size(); ++line) {
+                    std::size_t bar = file.find('|', from);
+                    if (bar == std::string::npos) bar = file.size();
+                    std::string piece = file.substr(from, bar - from);
+                    if (const std::size_t at = piece.find('@'); at != std::string::npos) piece.replace(at, 1, password);
+                    text += piece;
+                    const bool last = bar == file.size();
+                    if (end == "mixed") {
+                        text += line % 3 == 0 ? "\r\n" : line % 3 == 1 ? "\n" : "\r";
+                    } else if (end != "none" || !last) {
+                        text += end == "none" ? "\r\n" : end;
+                    }
+                    from = bar + 1;
+                }
+                const bridge::ServerListRead read =
+                    bridge::readServerList(text, kFailingProtector, [](std::string_view) { return std::nullopt; });
+                const std::string shown = everythingShown(read);
+                EXPECT_FALSE(showsPassword(shown, password))
+                    << "ends " << (end == "\r" ? "CR" : end == "\n" ? "LF" : end) << ", file " << file << ":\n"
+                    << shown;
+            }
+        }
+    }
+}

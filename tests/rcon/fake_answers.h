@@ -2,6 +2,7 @@
 // them (native and Win32): plain standard C++, no platform headers.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,21 @@ inline std::string answerTo(std::string_view body, int number, int longEvery, in
     std::string answer = "ok: " + std::string(body);
     if (longEvery > 0 && number % longEvery == 0) answer += " " + longFiller(longCharacters);
     return answer;
+}
+
+// A little-endian int32 as the wire carries it.
+inline std::string int32Bytes(std::int32_t value) {
+    std::string out;
+    for (int shift = 0; shift < 32; shift += 8) {
+        out.push_back(static_cast<char>((static_cast<std::uint32_t>(value) >> shift) & 0xFF));
+    }
+    return out;
+}
+
+// A packet as a server sends it, any body length (no client's limit).
+inline std::string serverPacket(std::int32_t id, std::int32_t type, std::string_view body) {
+    return int32Bytes(static_cast<std::int32_t>(body.size() + 10)) + int32Bytes(id) + int32Bytes(type) +
+           std::string(body) + std::string(2, '\0');
 }
 
 }  // namespace fake_rcon

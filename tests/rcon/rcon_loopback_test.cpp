@@ -1,6 +1,6 @@
 // Our RCON run over real sockets against the fake server (the program the
-// Windows tests use), through the POSIX transport: the two must agree with
-// each other, as the peer test makes the fake agree with an independent
+// Windows tests use), on the run's I/O loop: the two must agree with each
+// other, as the peer test makes the fake agree with an independent
 // client.
 #include <gtest/gtest.h>
 
@@ -10,16 +10,15 @@
 #include <thread>
 #include <vector>
 
-#include "bridge/posix_rcon_transport.h"
 #include "bridge/rcon_report.h"
 #include "bridge/rcon_runner.h"
 #include "bridge/rcon_session.h"
 #include "tests/rcon/fake_answers.h"
 #include "tests/rcon/fake_server_process.h"
+#include "tests/rcon/loopback_servers.h"
 
 namespace {
 
-using bridge::PosixTransport;
 using bridge::RconFailure;
 using rcon_test::FakeServer;
 
@@ -33,14 +32,19 @@ struct Delivered : bridge::RconResult {
 
 Delivered deliver(std::uint16_t port, const std::vector<std::string>& lines, int timeoutMs = 3000,
                   const std::atomic<bool>& cancel = std::atomic<bool>{false}) {
-    PosixTransport transport;
-    const bridge::RconEndpoint server{"127.0.0.1", port, "pw", bridge::ServerEncoding::Utf8, timeoutMs};
+    bridge::ServerEntry entry;
+    entry.name = "服务器";
+    entry.endpoint = {"127.0.0.1", port, "pw", bridge::ServerEncoding::Utf8, timeoutMs};
     Delivered delivered;
-    static_cast<bridge::RconResult&>(delivered) = bridge::runRcon(transport, server, lines, cancel, {}, kNoGbk,
-                                                                  [&](std::size_t, std::string_view text, bool cut) {
-                                                                      delivered.responses.emplace_back(text);
-                                                                      delivered.cut.push_back(cut);
-                                                                  });
+    bridge::ConcurrentRconRun run({entry}, lines, kNoGbk, {}, [&](std::size_t, std::size_t, std::string_view text, bool cut) {
+        delivered.responses.emplace_back(text);
+        delivered.cut.push_back(cut);
+    });
+    while (!run.finished()) {
+        if (cancel.load() && !run.cancelled()) run.cancel();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    static_cast<bridge::RconResult&>(delivered) = run.state(0).result;
     return delivered;
 }
 
@@ -179,7 +183,7 @@ TEST(RconLoopback, TenServersOfMixedKindsInOneRun) {
     }
     bridge::AnswerLog answers(entries.size(), bridge::kMaxAnswersKept);
     bridge::ConcurrentRconRun run(
-        entries, lines, [] { return std::make_unique<PosixTransport>(); }, kNoGbk, {},
+        entries, lines, kNoGbk, {},
         [&](std::size_t server, std::size_t line, std::string_view text, bool cut) {
             answers.add(server, line, text, cut);
         });
@@ -205,7 +209,7 @@ TEST(RconLoopback, TwoHundredGameServersInOneRunEachRunEveryLineInOrder) {
     }
     std::vector<std::string> lines;
     for (int i = 1; i <= 10; ++i) lines.push_back("rpgitem 剑 lore 第" + std::to_string(i) + "行");
-    bridge::ConcurrentRconRun run(entries, lines, [] { return std::make_unique<PosixTransport>(); }, kNoGbk, {});
+    bridge::ConcurrentRconRun run(entries, lines, kNoGbk, {});
     while (!run.finished()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const std::vector<bridge::ServerRunState> states = run.states();
     const std::string report = bridge::runReport(entries, lines, states, nullptr);
@@ -283,6 +287,19 @@ TEST(RconLoopback, CancelEndsAConnectThatIsNeverAnswered) {
     ASSERT_TRUE(result.error);
     EXPECT_EQ(result.error->kind, RconFailure::Cancelled) << result.error->message;
     EXPECT_EQ(result.linesRun, 0u);
+}
+
+TEST(RconLoopback, AServerThatNeverEchoesGetsEveryLineOverASlowLink) {
+    // 300 ms each way: the login's round trip makes the quiet period that
+    // ends each answer 1.8 s, more than the line's whole timeout.
+    FakeServer server({"--mode", "ignore"});
+    rcon_test::DelayedLink link(server.port(), 300);
+    const Delivered result = deliver(link.port(), kLines, 1500);
+    ASSERT_FALSE(result.error) << result.error->message;
+    EXPECT_EQ(result.linesRun, kLines.size());
+    ASSERT_EQ(result.responses.size(), kLines.size());
+    for (std::size_t i = 0; i < kLines.size(); ++i) EXPECT_EQ(result.responses[i], "ok: " + kLines[i]);
+    EXPECT_EQ(server.log(), logOf(kLines));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// Server delivery's Windows side inside one process: the Winsock transport
-// against a listener of our own, protected passwords, code page 936, and
-// 发送到服务器 / 服务器设置… on the real main window over in-memory servers.
+// Server delivery's Windows side inside one process: the run's loop over
+// Winsock against listeners of our own, protected passwords, code page 936,
+// and 发送到服务器 / 服务器设置… on the real main window over game-server
+// models on the loopback.
 #include <winsock2.h>
 #include <ws2tcpip.h>
 #include <windows.h>
@@ -16,9 +17,10 @@
 
 #include "bridge/rcon_packet.h"
 #include "bridge/win32_rcon_platform.h"
-#include "bridge/win32_rcon_transport.h"
+#include "bridge/rcon_runner.h"
 #include "editor/item_file.h"
 #include "tests/win32/modal_watch.h"
+#include "tests/win32/model_servers.h"
 #include "tests/win32/screenshot.h"
 #include "tests/win32/window_fixture.h"
 #include "ui/files/file_dialogs.h"
@@ -33,83 +35,39 @@ using namespace ui;
 
 namespace {
 
-using bridge::ConnectStatus;
-using bridge::IoStatus;
 
-// A listening socket on 127.0.0.1 whose one accepted connection runs `serve`.
-class Listener {
-public:
-    explicit Listener(std::function<void(SOCKET)> serve) {
-        socket_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        int size = sizeof address;
-        getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size);
-        port_ = ntohs(address.sin_port);
-        listen(socket_, 1);
-        thread_ = std::thread([this, serve] {
-            SOCKET client = accept(socket_, nullptr, nullptr);
-            if (client != INVALID_SOCKET) {
-                serve(client);
-                closesocket(client);
-            }
-        });
-    }
-    ~Listener() {
-        closesocket(socket_);
-        thread_.join();
-    }
-    std::uint16_t port() const { return port_; }
-
-private:
-    SOCKET socket_;
-    std::uint16_t port_ = 0;
-    std::thread thread_;
-};
-
-const std::atomic<bool> kNever{false};
-
-TEST(WinsockTransport, ConnectsSendsReceivesAndSeesTheCloseAndTheTimeout) {
-    bridge::WinsockTransport started;  // starts Winsock for the listener too
-    std::string got;
-    Listener listener([&](SOCKET client) {
-        char buffer[16];
-        const int n = recv(client, buffer, sizeof buffer, 0);
-        if (n > 0) got.assign(buffer, static_cast<std::size_t>(n));
-        Sleep(300);  // the client's first wait runs out meanwhile
-        send(client, "answer", 6, 0);
-    });
-    bridge::WinsockTransport transport;
-    ASSERT_EQ(transport.connect("127.0.0.1", listener.port(), 2000, kNever), ConnectStatus::Connected);
-    EXPECT_EQ(transport.send("hello"), IoStatus::Ok);
-    char buffer[64];
-    EXPECT_EQ(transport.receive(buffer, sizeof buffer, 50).status, IoStatus::Timeout);
-    const bridge::Received answer = transport.receive(buffer, sizeof buffer, 3000);
-    ASSERT_EQ(answer.status, IoStatus::Ok);
-    EXPECT_EQ(std::string(buffer, answer.size), "answer");
-    EXPECT_EQ(transport.receive(buffer, sizeof buffer, 3000).status, IoStatus::Closed);
-    EXPECT_EQ(got, "hello");
+bridge::ServerEntry loopback(std::uint16_t port, int timeoutMs) {
+    bridge::ServerEntry entry;
+    entry.name = "测";
+    entry.endpoint = {"127.0.0.1", port, "pw", bridge::ServerEncoding::Utf8, timeoutMs};
+    return entry;
 }
 
-TEST(WinsockTransport, NamesWhyItCannotConnect) {
-    bridge::WinsockTransport transport;
-    std::uint16_t closedPort = 0;
-    {
-        Listener listener([](SOCKET) {});
-        closedPort = listener.port();
-        bridge::WinsockTransport once;  // lets the listener's thread end
-        once.connect("127.0.0.1", closedPort, 2000, kNever);
+bridge::RconResult runToEnd(bridge::ConcurrentRconRun& run, int cancelAfterMs = -1) {
+    for (int waited = 0; !run.finished() && waited < 20000; waited += 5) {
+        if (cancelAfterMs >= 0 && waited >= cancelAfterMs && !run.cancelled()) run.cancel();
+        Sleep(5);
     }
-    EXPECT_EQ(transport.connect("127.0.0.1", closedPort, 2000, kNever), ConnectStatus::Refused);
-    EXPECT_EQ(transport.connect("no-such-host.invalid", 25575, 2000, kNever), ConnectStatus::NotResolved);
-    char buffer[4];
-    EXPECT_EQ(transport.receive(buffer, sizeof buffer, 10).status, IoStatus::Error) << "not connected";
+    return run.state(0).result;
 }
 
-TEST(WinsockTransport, ACancelEndsAConnectThatIsNeverAnswered) {
-    bridge::WinsockTransport transport;
+TEST(RunLoop, NamesWhyItCannotConnect) {
+    // Port 1 of the loopback has no listener; ".invalid" never resolves.
+    bridge::ConcurrentRconRun refused({loopback(1, 2000)}, {"one"}, bridge::win32GbkConverter(), {});
+    const bridge::RconResult closed = runToEnd(refused);
+    ASSERT_TRUE(closed.error);
+    EXPECT_EQ(closed.error->kind, bridge::RconFailure::Refused) << closed.error->message;
+    bridge::ServerEntry nowhere = loopback(25575, 5000);
+    nowhere.endpoint.host = "no-such-host.invalid";
+    bridge::ConcurrentRconRun unnamed({nowhere}, {"one"}, bridge::win32GbkConverter(), {});
+    const bridge::RconResult lookup = runToEnd(unnamed);
+    ASSERT_TRUE(lookup.error);
+    EXPECT_EQ(lookup.error->kind, bridge::RconFailure::NotResolved) << lookup.error->message;
+}
+
+TEST(RunLoop, ACancelEndsAConnectThatIsNeverAnswered) {
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
     // A listener whose queue is full of its own connections: a further
     // connect gets no answer at all.
     const SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
@@ -128,16 +86,15 @@ TEST(WinsockTransport, ACancelEndsAConnectThatIsNeverAnswered) {
         connect(fillers.back(), reinterpret_cast<sockaddr*>(&address), sizeof address);
     }
     Sleep(200);
-    std::atomic<bool> cancel{false};
-    std::thread canceller([&] {
-        Sleep(100);
-        cancel = true;
-    });
     // Only the cancel can end it within the test's time.
-    EXPECT_EQ(transport.connect("127.0.0.1", ntohs(address.sin_port), 600000, cancel), ConnectStatus::Cancelled);
-    canceller.join();
+    bridge::ConcurrentRconRun run({loopback(ntohs(address.sin_port), 600000)}, {"one"}, bridge::win32GbkConverter(),
+                                  {});
+    const bridge::RconResult result = runToEnd(run, 100);
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->kind, bridge::RconFailure::Cancelled);
     for (const SOCKET s : fillers) closesocket(s);
     closesocket(listener);
+    WSACleanup();
 }
 
 TEST(ServerPasswords, AreProtectedForThisUserAsBase64AndComeBackIntact) {
@@ -164,57 +121,6 @@ TEST(ServerEncoding, Gbk936BothWays) {
     EXPECT_EQ(gbk.fromUtf8("a😀b"), "a?b");
 }
 
-// An in-memory Minecraft server per connection (password "pw"); every
-// command body is kept by host. Hosts starting with "slow" answer nothing.
-struct MemoryServers {
-    std::mutex mutex;
-    std::map<std::string, std::vector<std::string>> commands;
-};
-
-class MemoryServer : public bridge::RconTransport {
-public:
-    explicit MemoryServer(MemoryServers& all) : all_(all) {}
-    ConnectStatus connect(const std::string& host, std::uint16_t, int, const std::atomic<bool>&) override {
-        host_ = host;
-        return ConnectStatus::Connected;
-    }
-    IoStatus send(std::string_view bytes) override {
-        decoder_.feed(bytes);
-        while (auto p = decoder_.next()) {
-            std::string body = p->type == 3 ? "" : p->type == 2 ? "ok: " + p->body : "Unknown request 0";
-            const std::int32_t id = p->type == 3 && p->body != "pw" ? -1 : p->id;
-            if (p->type == 2) {
-                std::lock_guard lock(all_.mutex);
-                all_.commands[host_].push_back(p->body);
-                if (host_.rfind("slow", 0) == 0) silent_ = true;  // from the first command on
-            }
-            for (std::int32_t v : {static_cast<std::int32_t>(body.size() + 10), id, p->type == 3 ? 2 : 0}) {
-                for (int shift = 0; shift < 32; shift += 8) out_.push_back(static_cast<char>((v >> shift) & 0xFF));
-            }
-            out_ += body + std::string(2, '\0');
-        }
-        return IoStatus::Ok;
-    }
-    bridge::Received receive(char* buffer, std::size_t capacity, int timeoutMs) override {
-        if (out_.empty() || silent_) {
-            Sleep(static_cast<DWORD>(std::min(timeoutMs, 5)));
-            return {IoStatus::Timeout, 0};
-        }
-        const std::size_t n = std::min(capacity, out_.size());
-        out_.copy(buffer, n);
-        out_.erase(0, n);
-        return {IoStatus::Ok, n};
-    }
-    void close() override {}
-
-private:
-    MemoryServers& all_;
-    std::string host_;
-    bridge::RconDecoder decoder_{1 << 20};
-    std::string out_;
-    bool silent_ = false;
-};
-
 std::vector<std::string> recorded;
 void recordMessage(std::string_view text) { recorded.emplace_back(text); }
 bool answerYes(std::string_view) { return true; }
@@ -229,7 +135,6 @@ protected:
         CreateDirectoryW(appData_.c_str(), nullptr);
         SetEnvironmentVariableW(L"APPDATA", appData_.c_str());
         DeleteFileW(bridge::serversFilePath().c_str());
-        useRconTransportsForTesting([this] { return std::make_unique<MemoryServer>(servers_); });
         recorded.clear();
         previousBox_ = replaceInformationBox(recordMessage);
         previousQuestion_ = replaceConfirmBox(answerYes);
@@ -237,13 +142,12 @@ protected:
     void TearDown() override {
         replaceInformationBox(previousBox_);
         replaceConfirmBox(previousQuestion_);
-        useRconTransportsForTesting({});
         if (HWND view = lastRunResultView()) DestroyWindow(view);
         EditorWindowTest::TearDown();
     }
     void writeServers(std::string_view text) {
         CreateDirectoryW((appData_ + L"\\RPGitemEditor").c_str(), nullptr);
-        std::ofstream(bridge::serversFilePath().c_str(), std::ios::binary) << text;
+        std::ofstream(bridge::serversFilePath().c_str(), std::ios::binary) << servers_.placed(text);
     }
     std::string serversFileText() {
         std::ifstream in(bridge::serversFilePath().c_str(), std::ios::binary);
@@ -261,7 +165,7 @@ protected:
     }
 
     std::wstring appData_;
-    MemoryServers servers_;
+    ui_test::ModelServers servers_;
     InformationBox previousBox_ = nullptr;
     ConfirmBox previousQuestion_ = nullptr;
 };
@@ -276,9 +180,9 @@ TEST_F(ServerCommandsTest, SendsEveryLineToEveryEnabledServerAndShowsTheResult) 
     EXPECT_TRUE(serverRunInProgress());
     ASSERT_TRUE(waitForRunEnd());
     EXPECT_TRUE(recorded.empty());
-    EXPECT_EQ(servers_.commands["one"], (std::vector<std::string>{"rpgitem a remove", "rpgitem a give"}));
-    EXPECT_EQ(servers_.commands.count("two"), 0u);
-    EXPECT_EQ(servers_.commands.count("three"), 0u) << "a disabled server took part";
+    EXPECT_EQ(servers_["one"], (std::vector<std::string>{"rpgitem a remove", "rpgitem a give"}));
+    EXPECT_EQ(servers_.count("two"), 0u);
+    EXPECT_EQ(servers_.count("three"), 0u) << "a disabled server took part";
     HWND view = lastRunResultView();
     ASSERT_TRUE(view);
     const std::string report = windowText(GetDlgItem(view, kRunResultTextId));
@@ -312,7 +216,7 @@ TEST_F(ServerCommandsTest, ALineANetworkMaySplitIsNamedInAQuestionBeforeAnything
         EXPECT_NE(questions[0].find("仍要发送吗"), std::string::npos) << questions[0];
         const std::vector<std::string> expected =
             send ? std::vector<std::string>{"rpgitem a create", longLine} : std::vector<std::string>{};
-        EXPECT_EQ(servers_.commands["one"], expected) << send;
+        EXPECT_EQ(servers_["one"], expected) << send;
     }
     replaceConfirmBox(previous);
 }
@@ -348,9 +252,9 @@ TEST_F(ServerCommandsTest, SeveralItemFilesGoFileAfterFileToEveryEnabledServerAf
     const std::vector<std::string> expected = {
         "rpgitem 剑 remove", "rpgitem 剑 create",  "rpgitem 剑 display &a绿色的剑",
         "rpgitem 剑 give",   "rpgitem bow create", "say 你好"};
-    EXPECT_EQ(servers_.commands["one"], expected);
-    EXPECT_EQ(servers_.commands["two"], expected);
-    EXPECT_EQ(servers_.commands.count("three"), 0u);
+    EXPECT_EQ(servers_["one"], expected);
+    EXPECT_EQ(servers_["two"], expected);
+    EXPECT_EQ(servers_.count("three"), 0u);
     HWND view = lastRunResultView();
     ASSERT_TRUE(view);
     const std::string report = windowText(GetDlgItem(view, kRunResultTextId));
@@ -370,10 +274,7 @@ TEST_F(ServerCommandsTest, EscOnTheProgressWindowCancelsWhileTheWindowStaysRespo
     HWND progress = serverRunProgressWindow();
     ASSERT_TRUE(progress);
     for (int i = 0; i < 200; ++i) {
-        {
-            std::lock_guard lock(servers_.mutex);
-            if (!servers_.commands["slow"].empty()) break;
-        }
+        if (!servers_["slow"].empty()) break;
         pumpMessages(10);
     }
     type("编辑框2", "x");  // the form still recomposes during the run
@@ -382,7 +283,7 @@ TEST_F(ServerCommandsTest, EscOnTheProgressWindowCancelsWhileTheWindowStaysRespo
     postKey(GetDlgItem(progress, IDCANCEL), VK_ESCAPE);
     ASSERT_TRUE(waitForRunEnd());
     EXPECT_FALSE(IsWindow(progress));
-    EXPECT_EQ(servers_.commands["slow"], std::vector<std::string>{"rpgitem a remove"});
+    EXPECT_EQ(servers_["slow"], std::vector<std::string>{"rpgitem a remove"});
     ASSERT_TRUE(lastRunResultView());
     const std::string report = windowText(GetDlgItem(lastRunResultView(), kRunResultTextId));
     EXPECT_NE(report.find("已取消"), std::string::npos) << report;
@@ -431,7 +332,7 @@ TEST_F(ServerCommandsTest, ValuesThePluginRefusesAreNamedAndAskedAboutBeforeSend
     replaceConfirmBox(answerYes);
     sendToServers(*window_);
     ASSERT_TRUE(waitForRunEnd());
-    EXPECT_EQ(servers_.commands["one"].at(1), "rpgitem 霜 之刃 create") << "the output as composed";
+    EXPECT_EQ(servers_["one"].at(1), "rpgitem 霜 之刃 create") << "the output as composed";
 }
 
 TEST_F(ServerCommandsTest, WhatBlocksTheRunIsToldBeforeTheValuesAreAskedAbout) {
@@ -505,7 +406,8 @@ TEST_F(ServerCommandsTest, TheDialogAddsEditsRemovesAndSavesWithoutAPlainPasswor
 TEST_F(ServerCommandsTest, TestingAConnectionLogsInAndReports) {
     HWND dialog = createServersDialog(window_->hwnd());
     setWindowText(GetDlgItem(dialog, kServerNameId), "测");
-    setWindowText(GetDlgItem(dialog, kServerHostId), "one");
+    setWindowText(GetDlgItem(dialog, kServerHostId), "127.0.0.1");
+    setWindowText(GetDlgItem(dialog, kServerPortId), std::to_string(servers_.port("one")));
     for (const char* password : {"pw", "wrong"}) {
         setWindowText(GetDlgItem(dialog, kServerPasswordId), password);
         recorded.clear();
@@ -515,7 +417,7 @@ TEST_F(ServerCommandsTest, TestingAConnectionLogsInAndReports) {
         const bool good = std::string(password) == "pw";
         EXPECT_NE(recorded[0].find(good ? "连接成功" : "RCON 密码错误"), std::string::npos) << recorded[0];
     }
-    EXPECT_TRUE(servers_.commands.empty()) << "a connection test sent a command";
+    EXPECT_TRUE(servers_.empty()) << "a connection test sent a command";
     DestroyWindow(dialog);
 }
 

@@ -13,6 +13,7 @@
 #include "bridge/rcon_packet.h"
 #include "bridge/win32_rcon_platform.h"
 #include "skin/skin_engine.h"
+#include "tests/win32/model_servers.h"
 #include "tests/win32/screenshot.h"
 #include "tests/win32/window_fixture.h"
 #include "ui/information_box.h"
@@ -24,41 +25,6 @@
 using namespace ui;
 
 namespace {
-
-// "fail…" hosts refuse the connection; any other host logs in ("pw") and
-// then answers nothing: the run stays open until it is cancelled.
-class QuietServer : public bridge::RconTransport {
-public:
-    bridge::ConnectStatus connect(const std::string& host, std::uint16_t, int, const std::atomic<bool>&) override {
-        return host.rfind("fail", 0) == 0 ? bridge::ConnectStatus::Refused : bridge::ConnectStatus::Connected;
-    }
-    bridge::IoStatus send(std::string_view bytes) override {
-        decoder_.feed(bytes);
-        while (auto packet = decoder_.next()) {
-            if (packet->type != 3) continue;
-            for (std::int32_t v : {10, packet->id, 2}) {
-                for (int shift = 0; shift < 32; shift += 8) out_.push_back(static_cast<char>((v >> shift) & 0xFF));
-            }
-            out_ += std::string(2, '\0');
-        }
-        return bridge::IoStatus::Ok;
-    }
-    bridge::Received receive(char* buffer, std::size_t capacity, int timeoutMs) override {
-        if (out_.empty()) {
-            Sleep(static_cast<DWORD>(std::min(timeoutMs, 5)));
-            return {bridge::IoStatus::Timeout, 0};
-        }
-        const std::size_t n = std::min(capacity, out_.size());
-        out_.copy(buffer, n);
-        out_.erase(0, n);
-        return {bridge::IoStatus::Ok, n};
-    }
-    void close() override {}
-
-private:
-    bridge::RconDecoder decoder_;
-    std::string out_;
-};
 
 std::vector<std::string> questions;
 bool answerYes = true;
@@ -83,17 +49,15 @@ protected:
         answerYes = true;
         previousQuestion_ = replaceConfirmBox(recordQuestion);
         previousBox_ = replaceInformationBox(ignoreMessage);
-        useRconTransportsForTesting([] { return std::make_unique<QuietServer>(); });
     }
     void TearDown() override {
-        useRconTransportsForTesting({});
         replaceConfirmBox(previousQuestion_);
         replaceInformationBox(previousBox_);
         if (HWND view = lastRunResultView()) DestroyWindow(view);
         EditorWindowTest::TearDown();
     }
     void writeServers(std::string_view text) {
-        std::ofstream(bridge::serversFilePath().c_str(), std::ios::binary) << text;
+        std::ofstream(bridge::serversFilePath().c_str(), std::ios::binary) << servers_.placed(text);
     }
     // Owned by the main window, its centre on the main window's centre
     // (within a pixel), skinned.
@@ -115,6 +79,7 @@ protected:
     }
 
     std::wstring appData_;
+    ui_test::ModelServers servers_{false};  // every run stays open until cancelled
     ConfirmBox previousQuestion_ = nullptr;
     InformationBox previousBox_ = nullptr;
 };

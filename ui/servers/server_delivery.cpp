@@ -10,7 +10,6 @@
 #include "bridge/rcon_report.h"
 #include "bridge/rcon_runner.h"
 #include "bridge/win32_rcon_platform.h"
-#include "bridge/win32_rcon_transport.h"
 #include "editor/control_names.h"
 #include "editor/item_file.h"
 #include "ui/editor_window.h"
@@ -58,7 +57,6 @@ struct ActiveRun {
 
 std::unique_ptr<ActiveRun> active;
 HWND lastResult = nullptr;
-std::function<std::unique_ptr<bridge::RconTransport>()> transportsForTesting;
 
 void cancelRun() {
     if (!active || !active->run || active->run->cancelled()) return;
@@ -116,7 +114,7 @@ void startItem(ActiveRun& run) {
     run.answers.push_back(std::make_unique<bridge::AnswerLog>(run.servers.size(), budget));
     bridge::AnswerLog* answers = run.answers.back().get();
     run.run = std::make_unique<bridge::ConcurrentRconRun>(
-        run.servers, run.items[run.current].lines, makeRconTransport, bridge::win32GbkConverter(),
+        run.servers, run.items[run.current].lines, bridge::win32GbkConverter(),
         [current, progress] {
             if (!current->changePosted.exchange(true)) PostMessageW(progress, kRunChangedMessage, 0, 0);
         },
@@ -129,7 +127,7 @@ void startItem(ActiveRun& run) {
 void finishItem() {
     active->finished.push_back(active->run->states());
     const bool cancelled = active->run->cancelled();
-    active->run.reset();  // joins the threads, all of which have ended
+    active->run.reset();  // joins the loop's thread, which has ended
     if (!cancelled && ++active->current < active->items.size()) {
         startItem(*active);
         return;
@@ -317,14 +315,5 @@ bool serverRunInProgress() { return active != nullptr; }
 HWND serverRunProgressWindow() { return active ? active->progress : nullptr; }
 
 HWND lastRunResultView() { return lastResult && IsWindow(lastResult) ? lastResult : nullptr; }
-
-std::unique_ptr<bridge::RconTransport> makeRconTransport() {
-    if (transportsForTesting) return transportsForTesting();
-    return std::make_unique<bridge::WinsockTransport>();
-}
-
-void useRconTransportsForTesting(std::function<std::unique_ptr<bridge::RconTransport>()> factory) {
-    transportsForTesting = std::move(factory);
-}
 
 }  // namespace ui

@@ -1,5 +1,5 @@
 // 发送到服务器 (F5): sends the output box's lines to every enabled server of
-// the servers file at once, off the interface thread. A progress window
+// the servers file at once, on the run's I/O loop off the interface thread. A progress window
 // shows servers and lines done and cancels with its button or Esc; at the end
 // a result view opens for the run. One run at a time: F5 during a run brings
 // its progress window forward.
@@ -7,10 +7,6 @@
 
 #include <windows.h>
 
-#include <functional>
-#include <memory>
-
-#include "bridge/rcon_session.h"
 
 namespace ui {
 
@@ -27,13 +23,6 @@ bool serverRunInProgress();
 HWND serverRunProgressWindow();
 // The result view the last finished run opened, or nullptr.
 HWND lastRunResultView();
-
-// A new connection for a run or a connection test: Winsock's, or the test's.
-std::unique_ptr<bridge::RconTransport> makeRconTransport();
-
-// Test seam: runs and connection tests use transports made by `factory` (an
-// empty one puts the Winsock transport back).
-void useRconTransportsForTesting(std::function<std::unique_ptr<bridge::RconTransport>()> factory);
 
 inline constexpr wchar_t kSendProgressClass[] = L"RPGitemSendProgress";
 inline constexpr int kSendProgressTextId = 201;

@@ -1,9 +1,7 @@
 #include "ui/servers/servers_dialog.h"
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
-#include <thread>
 
 #include "bridge/rcon_runner.h"
 #include "bridge/server_list.h"
@@ -24,9 +22,7 @@ constexpr UINT kTestFinishedMessage = WM_APP + 0x32;
 
 struct DialogState {
     std::vector<bridge::ServerEntry> servers;
-    std::unique_ptr<std::thread> test;
-    std::atomic<bool> cancelTest{false};  // set when the dialog goes during a test
-    bridge::RconResult testResult;
+    std::unique_ptr<bridge::ConcurrentRconRun> test;  // a login alone, on a loop of its own
     std::string testedName;
     int shownIndex = -1;      // the server whose values the fields were filled with; -1: a new one
     std::string shownFields;  // the fields as they were filled, to see whether the user typed
@@ -183,7 +179,7 @@ void removeServer(HWND dialog) {
     showChosen(dialog);
 }
 
-// Logs in with the fields on a thread of its own; the dialog stays usable.
+// Logs in with the fields on a run of its own; the dialog stays usable.
 void testConnection(HWND dialog) {
     DialogState* state = stateOf(dialog);
     if (state->test) return;
@@ -193,22 +189,20 @@ void testConnection(HWND dialog) {
     EnableWindow(GetDlgItem(dialog, kServerTestId), FALSE);
     setWindowText(GetDlgItem(dialog, kServerTestId), "正在测试…");
     state->testedName = entry->name;
-    state->test = std::make_unique<std::thread>([dialog, state, tested = *entry] {
-        state->testResult =
-            bridge::runOneServer(tested, {}, makeRconTransport, state->cancelTest, {}, bridge::win32GbkConverter());
-        PostMessageW(dialog, kTestFinishedMessage, 0, 0);
-    });
+    state->test = std::make_unique<bridge::ConcurrentRconRun>(
+        std::vector<bridge::ServerEntry>{*entry}, std::vector<std::string>{}, bridge::win32GbkConverter(),
+        [dialog] { PostMessageW(dialog, kTestFinishedMessage, 0, 0); });
 }
 
 void reportTest(HWND dialog) {
     DialogState* state = stateOf(dialog);
-    if (!state->test) return;
-    state->test->join();
+    if (!state->test || !state->test->finished()) return;
+    const bridge::RconResult result = state->test->state(0).result;
     state->test.reset();
     HWND button = GetDlgItem(dialog, kServerTestId);
     setWindowText(button, "测试连接");
     EnableWindow(button, TRUE);
-    const auto& error = state->testResult.error;
+    const auto& error = result.error;
     if (error) {
         showError("『Qelvo』「" + state->testedName + "」连接失败：" + error->message);
     } else {
@@ -312,8 +306,7 @@ LRESULT CALLBACK dialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_NCDESTROY:
         if (DialogState* state = stateOf(hwnd)) {
-            state->cancelTest = true;  // the test's every wait ends within a slice
-            if (state->test) state->test->join();
+            state->test.reset();  // cancels the test and waits for its loop
             delete state;
             SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         }
