@@ -10,6 +10,24 @@ bool contains(std::span<const std::string_view> names, std::string_view name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// The patterns of a table of radio-chosen powers (potion modes, consume
+// kinds): those whose radio is checked, or all of them.
+template <class Row>
+std::vector<std::string_view> checkedPatterns(std::span<const Row> rows, std::span<const std::string_view> checked) {
+    std::vector<std::string_view> chosen;
+    for (const Row& row : rows) {
+        if (contains(checked, row.radio)) chosen.push_back(row.pattern);
+    }
+    return chosen;
+}
+
+template <class Row>
+std::vector<std::string_view> allPatterns(std::span<const Row> rows) {
+    std::vector<std::string_view> all;
+    for (const Row& row : rows) all.push_back(row.pattern);
+    return all;
+}
+
 }  // namespace
 
 namespace {
@@ -46,18 +64,10 @@ std::span<const std::string_view> potionContentWriteOrder() { return kContentWri
 std::span<const std::string_view> potionEnableWriteOrder() { return kEnableWriteOrder; }
 
 PowerAddition potionAddition(std::span<const std::string_view> checked, const PowerInputs& inputs) {
-    std::vector<std::string_view> chosen;
-    for (const PotionMode& mode : kModes) {
-        if (contains(checked, mode.radio)) chosen.push_back(mode.pattern);
-    }
-    return buildPowers(chosen, kPotionTriggerCombo, inputs);
+    return buildPowers(checkedPatterns<PotionMode>(kModes, checked), kPotionTriggerCombo, inputs);
 }
 
-std::vector<std::string_view> potionPatterns() {
-    std::vector<std::string_view> all;
-    for (const PotionMode& mode : kModes) all.push_back(mode.pattern);
-    return all;
-}
+std::vector<std::string_view> potionPatterns() { return allPatterns<PotionMode>(kModes); }
 
 namespace {
 
@@ -72,17 +82,9 @@ constexpr ConsumeKind kKinds[] = {
 std::span<const ConsumeKind> consumeKinds() { return kKinds; }
 
 PowerAddition consumeAddition(std::span<const std::string_view> checked, const PowerInputs& inputs) {
-    std::vector<std::string_view> chosen;
-    for (const ConsumeKind& kind : kKinds) {
-        if (contains(checked, kind.radio)) chosen.push_back(kind.pattern);
-    }
-    return buildPowers(chosen, kConsumeTriggerCombo, inputs);
+    return buildPowers(checkedPatterns<ConsumeKind>(kKinds, checked), kConsumeTriggerCombo, inputs);
 }
 
-std::vector<std::string_view> consumePatterns() {
-    std::vector<std::string_view> all;
-    for (const ConsumeKind& kind : kKinds) all.push_back(kind.pattern);
-    return all;
-}
+std::vector<std::string_view> consumePatterns() { return allPatterns<ConsumeKind>(kKinds); }
 
 }  // namespace editor

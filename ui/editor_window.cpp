@@ -98,8 +98,6 @@ WindowClassAndStyle classAndStyle(const editor::Control& spec) {
 }
 
 bool registerMainClass(HINSTANCE instance, WNDPROC proc) {
-    WNDCLASSEXW existing{sizeof(existing)};
-    if (GetClassInfoExW(instance, kEditorWindowClass, &existing)) return true;
     WNDCLASSEXW wc{sizeof(wc)};
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = proc;
@@ -107,10 +105,9 @@ bool registerMainClass(HINSTANCE instance, WNDPROC proc) {
     // The icon's own 48 x 48 image, not one scaled to the system's icon size.
     wc.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON, 48, 48, LR_SHARED));
     wc.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON, 16, 16, LR_SHARED));
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = kEditorWindowClass;
-    return RegisterClassExW(&wc) != 0;
+    return registerClassOnce(wc);
 }
 
 }  // namespace

@@ -79,18 +79,23 @@ void fitDroppedWidthBeforeDrop(HWND combo) {
     if (subclassData<measureWhenAsked>(combo) == kWidthWanted) fitDroppedWidth(combo);
 }
 
-bool registerWindowClass(const wchar_t* name, WNDPROC proc) {
+bool registerClassOnce(WNDCLASSEXW wc) {
     WNDCLASSEXW existing{sizeof(existing)};
+    if (GetClassInfoExW(wc.hInstance, wc.lpszClassName, &existing)) return true;
+    wc.cbSize = sizeof(wc);
+    if (!wc.hCursor) wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    return RegisterClassExW(&wc) != 0;
+}
+
+bool registerWindowClass(const wchar_t* name, WNDPROC proc) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    if (GetClassInfoExW(instance, name, &existing)) return true;
     WNDCLASSEXW wc{sizeof(wc)};
     wc.lpfnWndProc = proc;
     wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_APP));
     wc.lpszClassName = name;
-    return RegisterClassExW(&wc) != 0;
+    return registerClassOnce(wc);
 }
 
 }  // namespace ui

@@ -27,7 +27,12 @@ void fitDroppedWidthWhenNeeded(HWND combo);
 // CBN_DROPDOWN from such a combo box: its list measured now if it was not.
 void fitDroppedWidthBeforeDrop(HWND combo);
 
-// Registers a window class once (cursor, dialog-coloured ground); false on failure.
+// Registers `wc`'s class once per process, the one place every window class
+// of the program is registered: the arrow cursor where `wc` names no cursor.
+// True when the class is there (registered now or before); false on failure.
+bool registerClassOnce(WNDCLASSEXW wc);
+
+// A small window's class (cursor, dialog-coloured ground, the program's icon).
 bool registerWindowClass(const wchar_t* name, WNDPROC proc);
 
 }  // namespace ui

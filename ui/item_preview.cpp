@@ -8,6 +8,7 @@
 #include "skin/window_dpi.h"
 #include "ui/dpi_change.h"
 #include "ui/editor_window.h"
+#include "ui/form_controls.h"
 #include "ui/main_window_skin.h"
 #include "ui/subclass.h"
 #include "ui/user_settings.h"
@@ -25,15 +26,12 @@ constexpr int kBottomMargin = 6;
 constexpr int kKeptBeside = 40;
 
 bool registerPreviewClass(HINSTANCE instance, WNDPROC proc) {
-    WNDCLASSEXW existing{sizeof(existing)};
-    if (GetClassInfoExW(instance, kItemPreviewClass, &existing)) return true;
     WNDCLASSEXW wc{sizeof(wc)};
     wc.lpfnWndProc = proc;
     wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = kItemPreviewClass;
-    return RegisterClassExW(&wc) != 0;
+    return registerClassOnce(wc);
 }
 
 RECT workAreaOf(HWND hwnd) {

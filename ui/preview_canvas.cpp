@@ -7,6 +7,7 @@
 #include "skin/picture_pixels.h"
 #include "skin/skin_engine.h"
 #include "skin/window_dpi.h"
+#include "ui/form_controls.h"
 
 namespace ui {
 
@@ -19,14 +20,11 @@ constexpr int kWidthStep = 32;
 constexpr int kMinimumWidth = 160;
 
 bool registerCanvasClass(HINSTANCE instance, WNDPROC proc) {
-    WNDCLASSEXW existing{sizeof(existing)};
-    if (GetClassInfoExW(instance, kCanvasClass, &existing)) return true;
     WNDCLASSEXW wc{sizeof(wc)};
     wc.lpfnWndProc = proc;
     wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = kCanvasClass;
-    return RegisterClassExW(&wc) != 0;
+    return registerClassOnce(wc);
 }
 
 // The widest text whose tooltip image is at most `imageWidth` wide.

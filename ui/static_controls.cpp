@@ -10,6 +10,7 @@
 #include "skin/painting_kit.h"
 #include "skin/skin_engine.h"
 #include "skin/window_dpi.h"
+#include "ui/form_controls.h"
 #include "ui/win_text.h"
 
 namespace ui {
@@ -233,14 +234,12 @@ bool registerStaticControlClasses(HINSTANCE instance) {
     WNDCLASSEXW label{sizeof(label)};
     label.lpfnWndProc = labelProc;
     label.hInstance = instance;
-    label.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     label.lpszClassName = kLabelClass;
     WNDCLASSEXW picture = label;
     picture.lpfnWndProc = pictureProc;
     picture.lpszClassName = kPictureClass;
-    WNDCLASSEXW existing{sizeof(existing)};
-    const bool haveLabel = GetClassInfoExW(instance, kLabelClass, &existing) || RegisterClassExW(&label);
-    const bool havePicture = GetClassInfoExW(instance, kPictureClass, &existing) || RegisterClassExW(&picture);
+    const bool haveLabel = registerClassOnce(label);
+    const bool havePicture = registerClassOnce(picture);
     return haveLabel && havePicture;
 }
 

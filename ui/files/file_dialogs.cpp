@@ -15,18 +15,27 @@ namespace {
 
 std::string_view layoutFilter() { return editor::controlNamed(editor::kItemFileDialog).text; }
 
+// What the open, save and multiple-open dialogs share: the item files'
+// filter, the name buffer and the folder to start in. The strings and the
+// buffer must outlive the dialog.
+OPENFILENAMEW itemFileDialog(HWND owner, const std::wstring& filter, std::vector<wchar_t>& buffer,
+                             const std::wstring& folder) {
+    OPENFILENAMEW dialog{sizeof(dialog)};
+    dialog.hwndOwner = owner;
+    dialog.lpstrFilter = filter.c_str();
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = buffer.data();
+    dialog.nMaxFile = static_cast<DWORD>(buffer.size());
+    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+    return dialog;
+}
+
 std::optional<std::wstring> showDialog(HWND owner, const FileChoice& choice) {
     const std::wstring filter = dialogFilter(layoutFilter());
     const std::wstring extension = defaultExtension(layoutFilter());
     std::vector<wchar_t> file(32768, L'\0');
     choice.name.copy(file.data(), std::min(choice.name.size(), file.size() - 1));
-    OPENFILENAMEW dialog{sizeof(dialog)};
-    dialog.hwndOwner = owner;
-    dialog.lpstrFilter = filter.c_str();
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = file.data();
-    dialog.nMaxFile = static_cast<DWORD>(file.size());
-    dialog.lpstrInitialDir = choice.folder.empty() ? nullptr : choice.folder.c_str();
+    OPENFILENAMEW dialog = itemFileDialog(owner, filter, file, choice.folder);
     dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
     dialog.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
                    (choice.save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
@@ -42,13 +51,7 @@ FileChooser current = showDialog;
 std::vector<std::wstring> showMultipleDialog(HWND owner, const std::wstring& folder) {
     const std::wstring filter = dialogFilter(layoutFilter());
     std::vector<wchar_t> buffer(1 << 16, L'\0');
-    OPENFILENAMEW dialog{sizeof(dialog)};
-    dialog.hwndOwner = owner;
-    dialog.lpstrFilter = filter.c_str();
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = buffer.data();
-    dialog.nMaxFile = static_cast<DWORD>(buffer.size());
-    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+    OPENFILENAMEW dialog = itemFileDialog(owner, filter, buffer, folder);
     dialog.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_FILEMUSTEXIST |
                    OFN_ALLOWMULTISELECT;
     if (!GetOpenFileNameW(&dialog)) return {};
