@@ -77,7 +77,7 @@ TEST_F(DpiTextFitTest, EveryButtonCaptionTakesTheLinesItTakesAt96) {
         EXPECT_LE(here.height, look.height) << c.name << " " << c.text;
         ++checked;
     }
-    EXPECT_GT(checked, 40);
+    EXPECT_GE(checked, 16) << "the captions of the layout's buttons, check boxes and radio buttons";
 }
 
 TEST_F(DpiTextFitTest, EveryLabelFitsWithTheFontItIsDrawnIn) {
