@@ -114,11 +114,12 @@ void measureIdKeystroke(EditorWindow& window, int lines, int rounds) {
     SetWindowSubclass(id, notePaint, 1, 0);
     RedrawWindow(window.hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     pump();
-    std::vector<double> shown, complete;
+    std::vector<double> shown, complete, handled;
     for (int i = 0; i < rounds; ++i) {
         idPaintedAt = 0;
         const double start = nowMs();
         SendMessageW(id, WM_CHAR, i % 2 ? L'\b' : L'a', 1);  // type, then erase
+        handled.push_back(nowMs() - start);
         RedrawWindow(window.hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         pump();  // the form check that follows each change
         RedrawWindow(window.hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -126,12 +127,20 @@ void measureIdKeystroke(EditorWindow& window, int lines, int rounds) {
         shown.push_back(idPaintedAt - start);
     }
     RemoveWindowSubclass(id, notePaint, 1);
+    // What the edit control alone charges for taking the whole text.
+    HWND box = window.output().hwnd();
+    const std::wstring text = wide(window.output().text());
+    const double before = nowMs();
+    SetWindowTextW(box, text.c_str());
+    const double controlOnly = nowMs() - before;
     std::sort(shown.begin(), shown.end());
     std::sort(complete.begin(), complete.end());
+    std::sort(handled.begin(), handled.end());
     std::printf("id_keystroke lines=%d rounds=%d output_bytes=%zu character_shown_median_ms=%.1f "
-                "complete_output_median_ms=%.1f complete_max_ms=%.1f\n",
+                "complete_output_median_ms=%.1f complete_max_ms=%.1f (keystroke handled: %.1f; the edit control "
+                "taking the text alone: %.1f)\n",
                 lines, rounds, window.output().text().size(), shown[shown.size() / 2], complete[complete.size() / 2],
-                complete.back());
+                complete.back(), handled[handled.size() / 2], controlOnly);
 }
 
 }  // namespace

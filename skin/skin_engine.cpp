@@ -504,7 +504,6 @@ void SkinEngine::CaptionCommand(int windowIndex, int buttonIndex) {
             r->minimized = false;
             SendMessageW(hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
         }
-        settleHover(windowIndex);
         break;
     case kMinimize:
         r->minimized = true;
@@ -540,27 +539,13 @@ void SkinEngine::runFromCaption(int windowIndex, const std::function<void()>& ha
     run();
     if (record(windowIndex) != r || !IsWindow(hwnd)) return;
     if (r->tipWindow) SendMessageW(r->tipWindow, TTM_ACTIVATE, TRUE, 0);
-    settleHover(windowIndex);
-}
-
-// After a command that moved the buttons or the mouse's place over them
-// (maximised, restored, a modal loop): the button under the mouse keeps
-// its lit look, drawn anew (the maximise button's picture may have
-// changed); a button the mouse has left fades back to rest.
-void SkinEngine::settleHover(int windowIndex) {
-    WindowRecord* r = record(windowIndex);
-    if (!r || !IsWindow(r->hwnd)) return;
     POINT cursor;
     GetCursorPos(&cursor);
-    ScreenToClient(r->hwnd, &cursor);
-    if (r->framed && HitTestCaptionButtons(windowIndex, cursor.x, cursor.y) == hoverIndex_ && hoverIndex_ >= 1) {
-        DrawCaptionButton(windowIndex, hoverIndex_, nullptr, false, false,
-                          FadeMachine::kSteps * FadeMachine::kAlphaStep);
-        return;
-    }
+    ScreenToClient(hwnd, &cursor);
+    if (r->framed && HitTestCaptionButtons(windowIndex, cursor.x, cursor.y) == hoverIndex_ && hoverIndex_ >= 1) return;
     hoverIndex_ = 0;
     drawFadeSteps(windowIndex, r->fades.mouseLeave());
-    SetTimer(r->hwnd, reinterpret_cast<UINT_PTR>(r->hwnd), 20, nullptr);  // the fade out
+    SetTimer(hwnd, reinterpret_cast<UINT_PTR>(hwnd), 20, nullptr);  // the fade out
 }
 
 void SkinEngine::SetHelpHandler(HWND hwnd, std::function<void()> handler) {

@@ -244,7 +244,6 @@ private:
     std::uint64_t captionKey(const WindowRecord& r, int width, int bandHeight) const;
     void composeCaption(int windowIndex, WindowRecord& r, Gdiplus::GpGraphics* g, int width, int height);
     void runFromCaption(int windowIndex, const std::function<void()>& handler);
-    void settleHover(int windowIndex);
     void addTooltips(WindowRecord& r);
     void setControlTextColour(HWND top, UINT msg, HDC dc, HWND control);
 

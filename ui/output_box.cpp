@@ -27,9 +27,14 @@ OutputBox::OutputBox(HWND edit, std::function<void()> changed)
 // visible bit is what WM_SETREDRAW does on Windows: the write then only
 // updates the text, and one deferred repaint of what changed follows.
 // Nothing is hidden.
+// The caret is hidden first (when the box has it): moved while the box is
+// not visible, it could not take its picture away from the old place, which
+// would stay on the screen.
 class OutputBox::PaintingHeldBack {
 public:
-    explicit PaintingHeldBack(HWND edit) : edit_(edit), wasVisible_(GetWindowLongW(edit, GWL_STYLE) & WS_VISIBLE) {
+    explicit PaintingHeldBack(HWND edit)
+        : edit_(edit), wasVisible_(GetWindowLongW(edit, GWL_STYLE) & WS_VISIBLE),
+          caretHidden_(wasVisible_ && HideCaret(edit)) {
         GetClientRect(edit_, &dirty_);
         if (wasVisible_) SetWindowLongW(edit_, GWL_STYLE, GetWindowLongW(edit_, GWL_STYLE) & ~WS_VISIBLE);
     }
@@ -37,6 +42,7 @@ public:
         if (!wasVisible_) return;
         SetWindowLongW(edit_, GWL_STYLE, GetWindowLongW(edit_, GWL_STYLE) | WS_VISIBLE);
         if (!IsRectEmpty(&dirty_)) InvalidateRect(edit_, &dirty_, TRUE);
+        if (caretHidden_) ShowCaret(edit_);
     }
     PaintingHeldBack(const PaintingHeldBack&) = delete;
     PaintingHeldBack& operator=(const PaintingHeldBack&) = delete;
@@ -50,6 +56,7 @@ public:
 private:
     HWND edit_;
     bool wasVisible_;
+    bool caretHidden_;
     RECT dirty_;
 };
 
@@ -58,6 +65,16 @@ void OutputBox::writeControl() {
     PaintingHeldBack heldBack(edit_);
     shown_ = wide(text_);
     SetWindowTextW(edit_, shown_.c_str());
+}
+
+int editLineHeight(HWND edit) {
+    HDC dc = GetDC(edit);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(edit, dc);
+    return std::max(1, static_cast<int>(metrics.tmHeight));
 }
 
 namespace {
@@ -78,15 +95,8 @@ struct Rows {
     int height;      // of one line
     int wholeCount;  // lines that show whole
 
-    Rows(HWND edit) : first(firstVisibleLine(edit)) {
+    Rows(HWND edit) : first(firstVisibleLine(edit)), height(editLineHeight(edit)) {
         SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
-        HDC dc = GetDC(edit);
-        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(edit, WM_GETFONT, 0, 0)));
-        TEXTMETRICW metrics{};
-        GetTextMetricsW(dc, &metrics);
-        SelectObject(dc, old);
-        ReleaseDC(edit, dc);
-        height = std::max(1, static_cast<int>(metrics.tmHeight));
         wholeCount = std::max(1, static_cast<int>(format.bottom - format.top) / height);
     }
     bool showsWhole(int line) const { return line >= first && line - first < wholeCount; }

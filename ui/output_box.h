@@ -14,6 +14,9 @@
 
 namespace ui {
 
+// The height of one line of an edit box: its font's, as the box lays lines out.
+int editLineHeight(HWND edit);
+
 class OutputBox {
 public:
     OutputBox(HWND edit, std::function<void()> changed);

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "tests/win32/window_fixture.h"
+#include "ui/output_box.h"
 #include "ui/win_text.h"
 
 using namespace ui;
@@ -48,13 +49,7 @@ RECT caretArea(HWND box) {
     if (GetFocus() != box) return {};
     POINT at{};
     GetCaretPos(&at);
-    HDC dc = GetDC(box);
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(box, WM_GETFONT, 0, 0)));
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(box, dc);
-    return {at.x - 2, at.y, at.x + 4, at.y + metrics.tmHeight};
+    return {at.x - 2, at.y, at.x + 4, at.y + editLineHeight(box)};
 }
 
 // The rows in which two captures differ, outside `ignored`; empty when alike.
