@@ -82,7 +82,7 @@ bool quotes(std::string_view message, std::string_view secret) {
 // whose end tag is the password's tail), a message that quotes none of it.
 std::string withoutPasswords(std::string_view text, std::string error) {
     std::size_t number = 0;
-    for (const std::string& line : editor::splitLines(text)) {
+    for (const std::string_view line : editor::fileLines(text)) {
         ++number;
         const std::size_t equals = line.find('=');
         if (equals == std::string::npos || trimmed(std::string_view(line).substr(0, equals)) != "password") continue;

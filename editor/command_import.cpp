@@ -113,7 +113,7 @@ public:
             form.durability = "infinite";
             form.infiniteDurability = false;
         }
-        // splitLines drops the empty piece after a final break, so a last
+        // splitBoxLines drops the empty piece after a final break, so a last
         // empty line needs that break written out.
         for (std::size_t i = 0; i < descriptionLines_.size(); ++i) {
             if (i > 0) form.description += kLineBreak;
@@ -253,21 +253,6 @@ private:
     bool createSeen_ = false;
 };
 
-std::vector<std::string_view> linesOf(std::string_view text) {
-    std::vector<std::string_view> lines;
-    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-    std::size_t from = 0;
-    while (from <= text.size()) {
-        std::size_t end = text.find('\n', from);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(from, end - from);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        lines.push_back(line);
-        from = end + 1;
-    }
-    return lines;
-}
-
 // The composer's text for the form and its lines, without their line ends,
 // as views of it (on the heap, so that moving it keeps them valid).
 struct Composed {
@@ -277,7 +262,7 @@ struct Composed {
 
 Composed composedLines(const ItemForm& form) {
     Composed composed{std::make_unique<const std::string>(composeText(form)), {}};
-    forEachLine(*composed.text, [&](std::string_view line) { composed.lines.push_back(line); });
+    forEachBoxLine(*composed.text, [&](std::string_view line) { composed.lines.push_back(line); });
     return composed;
 }
 
@@ -435,7 +420,7 @@ std::string quotedId(std::string_view id) { return "â€œ" + std::string(id) + "â€
 
 ImportedItem importCommands(std::string_view text) {
     ImportedItem result;
-    const std::vector<std::string_view> lines = linesOf(text);
+    const std::vector<std::string_view> lines = fileLines(text);
     std::size_t firstLine = 0;
     const std::vector<std::string_view> ids = idCandidates(lines, firstLine);
     std::optional<Reading> best;

@@ -290,7 +290,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BadFile{"Empty", "", "空"}, BadFile{"OnlyMark", "\xEF\xBB\xBF", "空"},
                     BadFile{"Blank", " \r\n\t\r\n", "空"},
                     BadFile{"Binary", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), "二进制"},
-                    BadFile{"Utf16", std::string("\xFF\xFE[\0i\0t\0e\0m\0]\0", 14), "UTF-16"},
+                    BadFile{"Utf16WithoutMark", std::string("[\0i\0t\0e\0m\0]\0\r\0\n\0", 16), "UTF-16"},
+                    BadFile{"Utf16CutInACharacter", std::string("\xFF\xFE[\0i\0t\0e\0m\0]", 13), "UTF-16"},
                     BadFile{"ControlBytes", "[item]\r\nid=\x01\x02\x03\r\n", "二进制"},
                     BadFile{"Large", std::string(50u * 1024 * 1024, 'a'), "太大（50.0 MB）"},
                     BadFile{"JustAboveTheCap", std::string(kMaxItemFileBytes + 1, 'a'), "16.0 MB"},
@@ -495,6 +496,38 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ItemFileNearTheLimit,
                                          NearLimit{"ShortListEntries", editor::kSkillList, "x"},
                                          NearLimit{"OneLongValueOfEscapes", editor::kDisplayNameBox, "\\\x07"}),
                          [](const testing::TestParamInfo<NearLimit>& param) { return param.param.name; });
+
+// A save writes CR LF: an LF file opens only where what its save writes
+// fits, so that whatever opens can be saved again.
+TEST(ItemFile, AnLfFileJustUnderTheLimitOpensOnlyWhereItsSaveFits) {
+    constexpr std::size_t kLines = 400000;  // a byte more each in CR LF
+    const auto lfFile = [](std::size_t padding) {
+        std::string file = "[item]\nid=x\nlore=" + std::string(padding, 'a') + "\ndescription=<<<E\n";
+        for (std::size_t i = 0; i < kLines; ++i) file += "d\n";
+        return file + "E\n";
+    };
+    const ParsedItemFile small = parseItemFile(lfFile(0), kGbk);
+    ASSERT_TRUE(small.data) << small.error;
+    const std::size_t savedWithoutPadding = serializeItemFile(*small.data).size();
+    const std::size_t padding = kMaxItemFileBytes - savedWithoutPadding;
+
+    const std::string fits = lfFile(padding);
+    ASSERT_GT(fits.size(), kMaxItemFileBytes - kLines - 1024);
+    const ParsedItemFile opened = parseItemFile(fits, kGbk);
+    ASSERT_TRUE(opened.data) << opened.error;
+    const std::string saved = serializeItemFile(*opened.data);
+    EXPECT_EQ(saved.size(), kMaxItemFileBytes);
+    EXPECT_EQ(itemFileSizeProblem(saved.size()), "");
+    EXPECT_TRUE(parseItemFile(saved, kGbk).data);
+
+    for (const std::string& refused : {lfFile(padding + 1), lfFile(kMaxItemFileBytes - (fits.size() - padding) - 1)}) {
+        ASSERT_LE(refused.size(), kMaxItemFileBytes);
+        const ParsedItemFile parsed = parseItemFile(refused, kGbk);
+        EXPECT_FALSE(parsed.data);
+        EXPECT_NE(parsed.error.find("保存时会有"), std::string::npos) << parsed.error;
+        EXPECT_NE(parsed.error.find("16.0 MB"), std::string::npos) << parsed.error;
+    }
+}
 
 // The same file with CR LF, LF or CR line ends: every problem on the same line.
 struct PlacedProblem {
