@@ -253,6 +253,23 @@ private:
     bool createSeen_ = false;
 };
 
+// The lines of the output box's text, or of a command file: LF or CR LF
+// ends a line; a lone CR is a character (a power line of the box may hold one).
+std::vector<std::string_view> linesOf(std::string_view text) {
+    std::vector<std::string_view> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        std::size_t end = text.find('\n', from);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(from, end - from);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        lines.push_back(line);
+        from = end + 1;
+    }
+    return lines;
+}
+
 // The composer's text for the form and its lines, without their line ends,
 // as views of it (on the heap, so that moving it keeps them valid).
 struct Composed {
@@ -420,7 +437,7 @@ std::string quotedId(std::string_view id) { return "â€œ" + std::string(id) + "â€
 
 ImportedItem importCommands(std::string_view text) {
     ImportedItem result;
-    const std::vector<std::string_view> lines = fileLines(text);
+    const std::vector<std::string_view> lines = linesOf(text);
     std::size_t firstLine = 0;
     const std::vector<std::string_view> ids = idCandidates(lines, firstLine);
     std::optional<Reading> best;

@@ -437,17 +437,6 @@ ParsedItemFile parseItemFile(std::string_view bytes, const Cp936ToUtf8& cp936ToU
     }
     sortByLine(parsed.warnings);
     data.document = std::move(*ini.document);
-    // What opens must save: a save writes UTF-8 with a mark and CR LF, which
-    // can be larger than the file read (LF or CR ends, code page 936, UTF-16),
-    // at most twice its size and the keys it adds. Measured near the limit.
-    constexpr std::size_t kAddedKeys = 64 * 1024;
-    if (bytes.size() * 2 + kAddedKeys > kMaxItemFileBytes) {
-        if (const std::size_t saved = serializeItemFile(data).size(); saved > kMaxItemFileBytes) {
-            return refused("文件保存时会有 " + megabytes(saved) +
-                           "（带标记的 UTF-8，CR LF 换行），超过物品文件的上限 " + megabytes(kMaxItemFileBytes) +
-                           "，打开后无法保存，所以不打开。");
-        }
-    }
     parsed.data = std::move(data);
     return parsed;
 }

@@ -43,9 +43,7 @@ inline constexpr std::string_view kItemFileOutputSection = "output";
 inline constexpr std::string_view kItemFileOutputKey = "text";
 
 // Files above this size are refused before they are read, and never
-// written: what a save would write is measured first. A file whose save
-// would be above it (UTF-8 with a mark and CR LF take more room than LF
-// ends, code page 936 or UTF-16) is refused on opening too.
+// written: what a save would write is measured first.
 inline constexpr std::size_t kMaxItemFileBytes = 16u * 1024 * 1024;
 
 // "" when a file of `bytes` bytes is within kMaxItemFileBytes; else the

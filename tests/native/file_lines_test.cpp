@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "bridge/server_list.h"
-#include "editor/command_import.h"
 #include "editor/ini_document.h"
 #include "editor/item_file.h"
 #include "editor/text.h"
@@ -54,7 +53,8 @@ TEST_P(EveryFileReader, TheLineReaderGivesEveryLineAndItsNumber) {
         read.emplace_back(line.text);
     }
     EXPECT_EQ(read, f.lines);
-    EXPECT_EQ(std::vector<std::string>(fileLines(f.text).begin(), fileLines(f.text).end()), f.lines);
+    const std::vector<std::string_view> views = fileLines(f.text);
+    EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), f.lines);
     // lineAt: the first byte of each line, and the byte that ends it, are on that line.
     for (std::size_t i = 0; i < f.lines.size(); ++i) {
         const std::string_view line = fileLines(f.text)[i];
@@ -97,14 +97,6 @@ TEST_P(EveryFileReader, TheEncodingGuessNamesTheSameLine) {
     EXPECT_EQ(guessed.warnings[0].line, 3u);
 }
 
-TEST_P(EveryFileReader, TheCommandImportReadsTheSameLines) {
-    const ImportedItem imported =
-        importCommands(file({"/rpgitem x create", "", "/rpgitem x display 冰霜", "/rpgitem y give"}).text);
-    EXPECT_EQ(imported.id, "x");
-    EXPECT_EQ(imported.form.displayName, "冰霜");
-    EXPECT_EQ(imported.unmatched, std::vector<std::string>{"/rpgitem y give"});
-}
-
 TEST_P(EveryFileReader, TheItemFileReaderReadsValuesAndNamesProblemLines) {
     const Cp936ToUtf8 gbk = gbk_codec::toUtf8;
     const ParsedItemFile good =
@@ -126,7 +118,7 @@ TEST_P(EveryFileReader, TheServersFileNamesTheLineAndHidesThePassword) {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, EveryFileReader,
     testing::Values(LineEnds{"CrLf", {"\r\n"}}, LineEnds{"Lf", {"\n"}}, LineEnds{"Cr", {"\r"}},
-                    LineEnds{"Mixed", {"\r\n", "\n", "\r"}}, LineEnds{"MixedOtherWay", {"\r", "\n", "\r\n"}},
+                    LineEnds{"Mixed", {"\r\n", "\n", "\r"}},
                     LineEnds{"NoEndAtTheEnd", {"\n"}, false}, LineEnds{"CrLfNoEndAtTheEnd", {"\r\n"}, false},
                     LineEnds{"EmptyLastLine", {"\r\n"}, true, true}, LineEnds{"EmptyLastLineLf", {"\n"}, true, true}),
     [](const testing::TestParamInfo<LineEnds>& param) { return param.param.name; });

@@ -497,38 +497,6 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ItemFileNearTheLimit,
                                          NearLimit{"OneLongValueOfEscapes", editor::kDisplayNameBox, "\\\x07"}),
                          [](const testing::TestParamInfo<NearLimit>& param) { return param.param.name; });
 
-// A save writes CR LF: an LF file opens only where what its save writes
-// fits, so that whatever opens can be saved again.
-TEST(ItemFile, AnLfFileJustUnderTheLimitOpensOnlyWhereItsSaveFits) {
-    constexpr std::size_t kLines = 400000;  // a byte more each in CR LF
-    const auto lfFile = [](std::size_t padding) {
-        std::string file = "[item]\nid=x\nlore=" + std::string(padding, 'a') + "\ndescription=<<<E\n";
-        for (std::size_t i = 0; i < kLines; ++i) file += "d\n";
-        return file + "E\n";
-    };
-    const ParsedItemFile small = parseItemFile(lfFile(0), kGbk);
-    ASSERT_TRUE(small.data) << small.error;
-    const std::size_t savedWithoutPadding = serializeItemFile(*small.data).size();
-    const std::size_t padding = kMaxItemFileBytes - savedWithoutPadding;
-
-    const std::string fits = lfFile(padding);
-    ASSERT_GT(fits.size(), kMaxItemFileBytes - kLines - 1024);
-    const ParsedItemFile opened = parseItemFile(fits, kGbk);
-    ASSERT_TRUE(opened.data) << opened.error;
-    const std::string saved = serializeItemFile(*opened.data);
-    EXPECT_EQ(saved.size(), kMaxItemFileBytes);
-    EXPECT_EQ(itemFileSizeProblem(saved.size()), "");
-    EXPECT_TRUE(parseItemFile(saved, kGbk).data);
-
-    for (const std::string& refused : {lfFile(padding + 1), lfFile(kMaxItemFileBytes - (fits.size() - padding) - 1)}) {
-        ASSERT_LE(refused.size(), kMaxItemFileBytes);
-        const ParsedItemFile parsed = parseItemFile(refused, kGbk);
-        EXPECT_FALSE(parsed.data);
-        EXPECT_NE(parsed.error.find("保存时会有"), std::string::npos) << parsed.error;
-        EXPECT_NE(parsed.error.find("16.0 MB"), std::string::npos) << parsed.error;
-    }
-}
-
 // The same file with CR LF, LF or CR line ends: every problem on the same line.
 struct PlacedProblem {
     std::string name;

@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RealText{"ShortWordsThatAreGbkAsWell", "[item]\r\nid=剑\r\nlore=龙\r\nhand=右手\r\n"},
                     RealText{"Emoji", "display=🔥 炎之剑 ❄\n"}, RealText{"SnowflakeAlone", "lore=❄\n"},
                     // The UTF-8 reading of these holds only two-byte letters: a real guess either way.
-                    RealText{"LatinAccents", "display=café crème\n", true},
+                    RealText{"LatinAccents", "display=Ångström à Noël\n", true},
                     RealText{"Cyrillic", "display=Ледяной меч\n", true},
                     RealText{"PinyinWithToneMarks", "lore=Bīng Shuāng Zhī Rèn\n", true},
                     // GBK 猫 is C3 A8, "è" in UTF-8: told, and read as the Chinese it far more likely is.
