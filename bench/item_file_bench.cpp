@@ -254,7 +254,7 @@ void measureHardShapes() {
         const Cost check = measure([&] {
             const editor::ParsedItemFile parsed = editor::parseItemFile(file, nullptr);
             std::size_t longest = 0;
-            editor::forEachLine(editor::outputTextOf(*parsed.data),
+            editor::forEachBoxLine(editor::outputTextOf(*parsed.data),
                                 [&](std::string_view line) { longest = std::max(longest, line.size()); });
             benchmark::DoNotOptimize(longest);
             // A hand-edited output is imported back, to name the lines that fit no field.

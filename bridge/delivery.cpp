@@ -100,7 +100,7 @@ std::string stoppedMessage(StopReason reason, std::size_t lineReached) {
 }
 
 RunResult deliverCommands(GamePlatform& platform, std::string_view outputText) {
-    const std::vector<std::string> lines = editor::splitLines(outputText);
+    const std::vector<std::string> lines = editor::splitBoxLines(outputText);
     const GameLookup game = platform.findGame();
     if (game.status == GameStatus::NoProcess) {
         platform.showMessage(kNoClientMessage);
@@ -170,7 +170,7 @@ std::optional<RunResult> DeliveryGate::deliver(GamePlatform& platform, std::stri
         Busy(const Busy&) = delete;
         Busy& operator=(const Busy&) = delete;
     } busy(busy_, busyChanged);
-    if (const auto overlong = firstOverlongLine(editor::splitLines(outputText))) {
+    if (const auto overlong = firstOverlongLine(editor::splitBoxLines(outputText))) {
         platform.showMessage(overlongLineMessage(*overlong));
         return RunResult::TooLong;
     }

@@ -60,7 +60,7 @@ RconResult runRcon(RconTransport& transport, const RconEndpoint& server, const s
 
 std::vector<std::string> rconLines(std::string_view outputText) {
     std::vector<std::string> lines;
-    for (std::string& line : editor::splitLines(outputText)) {
+    for (std::string& line : editor::splitBoxLines(outputText)) {
         if (!line.empty() && line.front() == '/') line.erase(0, 1);
         if (!line.empty()) lines.push_back(std::move(line));
     }

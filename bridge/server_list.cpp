@@ -84,12 +84,8 @@ bool quotes(std::string_view message, std::string_view secret) {
 std::vector<std::pair<std::size_t, std::string>> handWrittenPasswords(std::string_view text) {
     std::vector<std::pair<std::size_t, std::string>> found;
     std::size_t number = 0;
-    for (std::size_t from = 0; from <= text.size();) {
-        std::size_t end = text.find_first_of("\r\n", from);
-        if (end == std::string_view::npos) end = text.size();
-        const std::string_view line = text.substr(from, end - from);
+    for (const std::string_view line : editor::fileLines(text)) {
         ++number;
-        from = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos || trimmed(line.substr(0, equals)) != "password") continue;
         const std::string_view value = trimmed(line.substr(equals + 1));

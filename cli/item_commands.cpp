@@ -12,20 +12,6 @@
 namespace rpgitem {
 namespace {
 
-// The lines of a text read from a file, as views of it: LF or CR LF ends a line.
-std::vector<std::string_view> fileLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.emplace_back(line);
-        if (end == std::string_view::npos) break;
-        text.remove_prefix(end + 1);
-    }
-    return lines;
-}
-
 // The number (from 1) of each unmatched line among `lines`, in order: the
 // import lists them in the order they stood.
 std::vector<std::size_t> lineNumbers(const std::vector<std::string_view>& lines,
@@ -47,7 +33,7 @@ std::size_t checkLines(const std::string& path, const editor::ItemFileData& data
     std::size_t problems = 0;
     const std::string text = editor::outputTextOf(data);
     std::size_t number = 0;
-    editor::forEachLine(text, [&](std::string_view line) {
+    editor::forEachBoxLine(text, [&](std::string_view line) {
         ++number;
         if (const std::size_t length = bridge::chatLength(line); length > bridge::kChatLimit) {
             reportProblem(lineLabel(path, number), "输出第 " + std::to_string(number) + " 行有 " +
@@ -66,7 +52,8 @@ std::size_t checkLines(const std::string& path, const editor::ItemFileData& data
     if (data.handEditedOutput) {
         const editor::ImportedItem imported = editor::importCommands(*data.handEditedOutput);
         std::vector<std::string_view> lines;
-        if (!imported.unmatched.empty()) editor::forEachLine(text, [&](std::string_view line) { lines.push_back(line); });
+        if (!imported.unmatched.empty())
+            editor::forEachBoxLine(text, [&](std::string_view line) { lines.push_back(line); });
         const std::vector<std::size_t> numbers = lineNumbers(lines, imported.unmatched);
         for (std::size_t i = 0; i < imported.unmatched.size(); ++i) {
             reportProblem(lineLabel(path, numbers[i]), "手工修改的输出第 " + std::to_string(numbers[i]) +
@@ -82,7 +69,7 @@ void writeLines(std::string_view text, std::string_view lineEnd) {
     constexpr std::size_t kPiece = 64 * 1024;
     std::string piece;
     piece.reserve(kPiece + 256);
-    editor::forEachLine(text, [&](std::string_view line) {
+    editor::forEachBoxLine(text, [&](std::string_view line) {
         piece.append(line).append(lineEnd);
         if (piece.size() >= kPiece) {
             writeOut(piece);
@@ -146,11 +133,7 @@ int importCommand(const std::vector<std::string>& args) {
         reportProblem(shownSource, file.problem);
         return kExitFailed;
     }
-    if (file.bytes->find('\0') != std::string::npos) {
-        reportProblem(shownSource, "这不是文本文件。");
-        return kExitFailed;
-    }
-    // Read as the item files are: UTF-8 or code page 936, by the same rule.
+    // Read as the item files are, by the same rule (text_encoding.h).
     const editor::DecodedText commands = editor::decodeText(*file.bytes, cp936ToUtf8);
     if (!commands.text) {
         reportProblem(lineLabel(shownSource, commands.line), commands.error);
@@ -164,7 +147,7 @@ int importCommand(const std::vector<std::string>& args) {
         reportProblem(shownSource, "没有可导入的指令：需要“/rpgitem 物品ID 指令”这样的行。");
         return kExitFailed;
     }
-    const std::vector<std::size_t> numbers = lineNumbers(fileLines(*commands.text), imported.unmatched);
+    const std::vector<std::size_t> numbers = lineNumbers(editor::fileLines(*commands.text), imported.unmatched);
     for (std::size_t i = 0; i < imported.unmatched.size(); ++i) {
         reportProblem(lineLabel(shownSource, numbers[i]), "无法导入：" + imported.unmatched[i]);
     }

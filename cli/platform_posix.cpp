@@ -10,6 +10,7 @@
 
 #include "bridge/iconv_code_page.h"
 #include "cli/platform.h"
+#include "editor/text.h"
 
 namespace rpgitem {
 namespace {
@@ -32,10 +33,6 @@ std::string problemOf(int error, bool writing) {
     }
 }
 
-std::string tooLarge(std::size_t maxBytes) {
-    return "文件太大（超过 " + std::to_string(maxBytes / (1024 * 1024)) + " MB），不是物品文件。";
-}
-
 // Reads `fd` to its end, refusing more than `maxBytes`.
 FileBytes readAll(int fd, std::size_t maxBytes) {
     FileBytes file;
@@ -51,7 +48,7 @@ FileBytes readAll(int fd, std::size_t maxBytes) {
         if (got == 0) break;
         bytes.append(buffer, static_cast<std::size_t>(got));
         if (bytes.size() > maxBytes) {
-            file.problem = tooLarge(maxBytes);
+            file.problem = editor::fileAboveLimitProblem(maxBytes);
             file.tooLarge = true;
             return file;
         }
@@ -92,7 +89,7 @@ FileBytes readFileBytes(const std::string& path, std::size_t maxBytes) {
     if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
         file.problem = problemOf(EISDIR, false);
     } else if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<std::size_t>(info.st_size) > maxBytes) {
-        file.problem = tooLarge(maxBytes);
+        file.problem = editor::fileAboveLimitProblem(maxBytes);
         file.tooLarge = true;
     } else {
         file = readAll(fd, maxBytes);

@@ -4,6 +4,7 @@
 
 #include "bridge/win32_rcon_platform.h"
 #include "cli/platform.h"
+#include "editor/text.h"
 #include "editor/unicode.h"
 #include "ui/files/file_access.h"
 
@@ -54,8 +55,7 @@ FileBytes readStandardInput(std::size_t maxBytes) {
         if (got == 0) break;
         bytes.append(buffer, got);
         if (bytes.size() > maxBytes) {
-            return {std::nullopt,
-                    "文件太大（超过 " + std::to_string(maxBytes / (1024 * 1024)) + " MB），不是物品文件。"};
+            return {std::nullopt, editor::fileAboveLimitProblem(maxBytes), true};
         }
     }
     return {std::move(bytes), {}};

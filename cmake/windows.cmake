@@ -35,9 +35,11 @@ add_library(editor_win STATIC
   ui/input_rules.cpp
   ui/item_editor.cpp
   ui/files/item_files.cpp
+  ui/files/long_work.cpp
   ui/keyboard_navigation.cpp
   ui/item_preview.cpp
   ui/preview_canvas.cpp
+  ui/progress_window.cpp
   ui/main_menu.cpp
   ui/output_box.cpp
   ui/output_editor.cpp
@@ -123,6 +125,7 @@ add_executable(window_tests
   tests/win32/music_reload_test.cpp
   tests/win32/item_file_fixture.cpp
   tests/win32/item_file_window_test.cpp
+  tests/win32/long_work_window_test.cpp
   tests/win32/file_access_test.cpp
   tests/win32/item_file_question_test.cpp
   tests/win32/item_preview_test.cpp

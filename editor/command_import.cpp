@@ -113,7 +113,7 @@ public:
             form.durability = "infinite";
             form.infiniteDurability = false;
         }
-        // splitLines drops the empty piece after a final break, so a last
+        // splitBoxLines drops the empty piece after a final break, so a last
         // empty line needs that break written out.
         for (std::size_t i = 0; i < descriptionLines_.size(); ++i) {
             if (i > 0) form.description += kLineBreak;
@@ -253,6 +253,8 @@ private:
     bool createSeen_ = false;
 };
 
+// The lines of the output box's text, or of a command file: LF or CR LF
+// ends a line; a lone CR is a character (a power line of the box may hold one).
 std::vector<std::string_view> linesOf(std::string_view text) {
     std::vector<std::string_view> lines;
     lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
@@ -277,7 +279,7 @@ struct Composed {
 
 Composed composedLines(const ItemForm& form) {
     Composed composed{std::make_unique<const std::string>(composeText(form)), {}};
-    forEachLine(*composed.text, [&](std::string_view line) { composed.lines.push_back(line); });
+    forEachBoxLine(*composed.text, [&](std::string_view line) { composed.lines.push_back(line); });
     return composed;
 }
 

@@ -25,7 +25,7 @@ struct ImportedItem {
     std::vector<LineNote> warnings;
 };
 
-// Reads `text` (lines separated by CR LF or LF). Power lines go to the skill,
+// Reads `text` (lines separated by CR LF or LF; a lone CR is a character). Power lines go to the skill,
 // potion or consume list by their power's kind, in their order. Of the ways
 // to cut the first command line into an id, those placing the most lines are
 // weighed, and the one whose form composes the lines back wins (the shorter

@@ -33,7 +33,7 @@ void forEachSubCommand(const ItemForm& f, const PowerLists& lists, Emit&& emit) 
     ifSet("level ", f.level);
     ifSet("repairprice ", f.repairPrice);
     if (!f.permission.empty()) emit(Pieces{"permission ", f.permission, " true"});
-    forEachLine(f.description, [&](std::string_view piece) { emit(Pieces{"description desc add ", piece}); });
+    forEachBoxLine(f.description, [&](std::string_view piece) { emit(Pieces{"description desc add ", piece}); });
     if (!f.materialId.empty()) emit(Pieces{"item ", f.materialId, " ", f.dataValue});
     ifSet("damage ", f.damage);
     ifSet("armour ", f.armour);

@@ -78,7 +78,7 @@ std::vector<std::string> tooltipLines(std::string_view display, std::string_view
     for (std::string_view text : {display, type, hand, lore}) {
         if (!text.empty()) lines.emplace_back(text);
     }
-    for (std::string& line : splitLines(description)) {
+    for (std::string& line : splitBoxLines(description)) {
         if (!line.empty()) lines.push_back(std::move(line));
     }
     return lines;

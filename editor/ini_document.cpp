@@ -165,34 +165,6 @@ void writeComment(std::string& out, std::string_view comment) {
     if (!comment.empty()) out.append(comment).append(kLineBreak);
 }
 
-// The text's lines, one at a time, each ended by CR LF, LF or CR; the
-// empty piece after a final line break is no line.
-class LineReader {
-public:
-    explicit LineReader(std::string_view text) : text_(text) {}
-    bool next(std::string_view& line) {
-        if (done_) return false;
-        std::size_t end = at_;
-        while (end < text_.size() && text_[end] != '\r' && text_[end] != '\n') ++end;
-        line = text_.substr(at_, end - at_);
-        if (end == text_.size()) {
-            done_ = true;
-        } else {
-            at_ = end + ((text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n') ? 2 : 1);
-            done_ = at_ == text_.size();
-        }
-        ++number_;
-        return true;
-    }
-    std::size_t number() const { return number_; }
-
-private:
-    std::string_view text_;
-    std::size_t at_ = 0;
-    std::size_t number_ = 0;
-    bool done_ = false;
-};
-
 void addLine(std::string& lines, std::string_view line) {
     if (!lines.empty()) lines.append(kLineBreak);
     lines.append(line);
@@ -293,10 +265,10 @@ IniDocument::Parsed IniDocument::parse(std::string input) {
         return failed;
     };
 
-    LineReader reader(text);
-    std::string_view raw;
-    while (reader.next(raw)) {
-        const std::size_t number = reader.number();
+    FileLineReader reader(text);
+    for (FileLine fileLine; reader.next(fileLine);) {
+        const std::size_t number = fileLine.number;
+        const std::string_view raw = fileLine.text;
         if (raw.find('\0') != std::string_view::npos) return failAfterKeys(number, "含有空字符，不是文本。");
         if (!isValidUtf8(raw)) return failAfterKeys(number, "不是有效的 UTF-8 文本。");
         const std::string_view line = trimmed(raw);
@@ -351,9 +323,9 @@ IniDocument::Parsed IniDocument::parse(std::string input) {
         bool ended = false, firstLine = true, sliced = !escapes;
         std::string_view piece;  // while sliced: the block's lines so far
         std::string joined;
-        std::string_view blockLine;
-        while (reader.next(blockLine)) {
-            const std::size_t at = reader.number();
+        for (FileLine readInBlock; reader.next(readInBlock);) {
+            const std::size_t at = readInBlock.number;
+            const std::string_view blockLine = readInBlock.text;
             if (!isValidUtf8(blockLine)) return failAfterKeys(at, "不是有效的 UTF-8 文本。");
             if (blockLine.find('\0') != std::string_view::npos) return failAfterKeys(at, "含有空字符，不是文本。");
             if (trimmedRight(blockLine) == tag) {
@@ -540,7 +512,20 @@ bool IniDocument::addSection(std::string_view name) {
     return true;
 }
 
+bool IniDocument::holds(std::string_view piece) const {
+    const auto within = [&](const std::string& storage) {
+        return !piece.empty() && std::less_equal<>()(storage.data(), piece.data()) &&
+               std::less<>()(piece.data(), storage.data() + storage.size());
+    };
+    return within(text_) || within(made_);
+}
+
 bool IniDocument::setValue(std::string_view sectionName, std::string_view key, std::string_view value) {
+    // A name or value read from this document moves when its storage grows
+    // or is compacted: such a one is copied first.
+    if (holds(sectionName) || holds(key) || holds(value)) {
+        return setValue(std::string(sectionName), std::string(key), std::string(value));
+    }
     if (!isValidSectionName(sectionName) || !isValidKey(key) || !isValidValue(value)) return false;
     if (!fitsMade(key.size() + value.size())) {
         compactIfWasteful();
@@ -562,6 +547,7 @@ bool IniDocument::setValue(std::string_view sectionName, std::string_view key, s
 
 bool IniDocument::replaceKeysIf(std::string_view sectionName, const std::function<bool(std::string_view key)>& which,
                                 const std::vector<std::pair<std::string, std::string>>& keysAndValues) {
+    if (holds(sectionName)) return replaceKeysIf(std::string(sectionName), which, keysAndValues);
     if (!isValidSectionName(sectionName)) return false;
     std::size_t bytes = 0;
     for (const auto& [key, value] : keysAndValues) {
@@ -630,7 +616,8 @@ std::size_t IniDocument::removeKeysIf(std::string_view sectionName,
 bool IniDocument::removeSection(std::string_view name) {
     const std::size_t removed = std::erase_if(sections_, [&](const Section& s) {
         if (s.name != name) return false;
-        for (const Stored& stored : s.entries.stored_) wasted_ += stored.key.size + stored.value.size + stored.comment.size;
+        for (const Stored& stored : s.entries.stored_)
+            wasted_ += stored.key.size + stored.value.size + stored.comment.size;
         return true;
     });
     adopt();

@@ -121,7 +121,7 @@ public:
     // Parses UTF-8 text (a byte-order mark is skipped); the document keeps
     // the text and reads its keys and values from it. On failure `error`
     // says what is wrong in a sentence (Chinese), `line` where, and
-    // `document` is empty. Lines are counted as LineReader ends them (CR LF,
+    // `document` is empty. Lines are counted as FileLineReader ends them (CR LF,
     // LF, CR).
     struct Parsed;
     static Parsed parse(std::string text);
@@ -139,7 +139,8 @@ public:
     // Replaces the value where the key stands, or appends the key to its
     // section (appending the section when new). False, and nothing changes,
     // for a name the file format cannot hold or a value that is not UTF-8
-    // text (malformed bytes, a NUL character).
+    // text (malformed bytes, a NUL character). The views may be of this
+    // document (another key's value): they are copied before it changes.
     bool setValue(std::string_view section, std::string_view key, std::string_view value);
     // Makes the section's keys for which `which` holds read `values`, in
     // order: the first of them in file order takes the first value and so
@@ -164,6 +165,7 @@ public:
 private:
     static constexpr std::uint32_t kMade = 0x80000000u;
 
+    bool holds(std::string_view piece) const;  // whether it points into text_ or made_
     Section* findSection(std::string_view name);
     Entry entryOf(const Stored& stored) const;
     std::string_view view(Span span) const;

@@ -84,7 +84,6 @@ constexpr std::array kFields{
 constexpr std::string_view kFileSection = "file";
 constexpr std::string_view kFormatKey = "format";
 constexpr std::string_view kFormat = "1";
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool isListKey(std::string_view key) {
     return !key.empty() && std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -281,8 +280,8 @@ void warnAboutNearNames(const IniDocument& document, std::vector<LineNote>& warn
             for (std::string_view known : sectionNames) {
                 if (!name.empty() && nearlySame(name, known)) {
                     warnings.push_back({section.line, "节 [" + name +
-                                                              "] 不是物品文件的节，它的内容不会被读取；是不是 [" +
-                                                              std::string(known) + "]？"});
+                                                          "] 不是物品文件的节，它的内容不会被读取；是不是 [" +
+                                                          std::string(known) + "]？"});
                     break;
                 }
             }
@@ -299,8 +298,8 @@ void warnAboutNearNames(const IniDocument& document, std::vector<LineNote>& warn
             for (std::string_view known : keys) {
                 if (nearlySame(entry.key, known)) {
                     warnings.push_back({entry.line, "节 [" + name + "] 的键“" + std::string(entry.key) +
-                                                              "”不是物品文件的键，它的值不会被读取；是不是“" +
-                                                              std::string(known) + "”？"});
+                                                        "”不是物品文件的键，它的值不会被读取；是不是“" +
+                                                        std::string(known) + "”？"});
                     break;
                 }
             }
@@ -331,21 +330,6 @@ void addNewFormState(const ItemFileField& field, ItemFileData& data) {
 bool hasItemSection(const IniDocument& document) {
     if (document.section(kItemFileOutputSection) || document.section(kFileSection)) return true;
     return std::any_of(kFields.begin(), kFields.end(), [&](const auto& f) { return document.section(f.section); });
-}
-
-// Where the first control byte no text file holds is; npos for none.
-std::size_t binaryByteAt(std::string_view bytes) {
-    const auto found = std::find_if(bytes.begin(), bytes.end(), [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return u < 0x20 && c != '\t' && c != '\r' && c != '\n' && c != '\f';
-    });
-    return found == bytes.end() ? std::string_view::npos : static_cast<std::size_t>(found - bytes.begin());
-}
-
-std::string megabytes(std::size_t bytes) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.1f MB", static_cast<double>(bytes) / (1024.0 * 1024.0));
-    return buffer;
 }
 
 // In place of the old entries, so that their comments and their order among
@@ -421,19 +405,9 @@ ParsedItemFile parseItemFile(std::string_view bytes, const Cp936ToUtf8& cp936ToU
         return parsed;
     };
     if (std::string problem = itemFileSizeProblem(bytes.size()); !problem.empty()) return refused(problem);
-    std::string_view body = bytes.starts_with(kByteOrderMark) ? bytes.substr(kByteOrderMark.size()) : bytes;
-    if (body.find_first_not_of(" \t\r\n") == std::string_view::npos) return refused("文件是空的。");
-    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
-        return refused("文件是 UTF-16 编码的，请把它另存为 UTF-8 后再打开。");
-    }
-    if (const std::size_t at = binaryByteAt(bytes); at != std::string_view::npos) {
-        char code[8];
-        std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned char>(bytes[at]));
-        return refused("文件含有二进制数据（控制字符 " + std::string(code) + "），不是文本文件。", lineAt(bytes, at));
-    }
-
     DecodedText text = decodeText(bytes, cp936ToUtf8);
     if (!text.text) return refused(std::move(text.error), text.line);
+    if (text.text->find_first_not_of(" \t\r\n") == std::string::npos) return refused("文件是空的。");
     IniDocument::Parsed ini = IniDocument::parse(std::move(*text.text));
     if (!ini.document) return refused("文件已损坏或不完整：" + ini.error, ini.line);
     const IniDocument& document = *ini.document;

@@ -1,6 +1,7 @@
 #include "editor/text.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
 namespace editor {
@@ -104,10 +105,31 @@ std::string textBetween(std::string_view s, std::string_view front, std::string_
     return std::string(s.substr(from, end - from));
 }
 
-std::vector<std::string> splitLines(std::string_view s) {
+std::vector<std::string> splitBoxLines(std::string_view s) {
     std::vector<std::string> pieces;
-    forEachLine(s, [&](std::string_view line) { pieces.emplace_back(line); });
+    forEachBoxLine(s, [&](std::string_view line) { pieces.emplace_back(line); });
     return pieces;
+}
+
+bool FileLineReader::next(FileLine& line) {
+    if (done_) return false;
+    std::size_t end = at_;
+    while (end < text_.size() && text_[end] != '\r' && text_[end] != '\n') ++end;
+    line = {++number_, text_.substr(at_, end - at_)};
+    if (end == text_.size()) {
+        done_ = true;
+    } else {
+        at_ = end + ((text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n') ? 2 : 1);
+        done_ = at_ == text_.size();
+    }
+    return true;
+}
+
+std::vector<std::string_view> fileLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    FileLineReader reader(text);
+    for (FileLine line; reader.next(line);) lines.push_back(line.text);
+    return lines;
 }
 
 bool isValidUtf8(std::string_view s) {
@@ -152,7 +174,18 @@ void sortByLine(std::vector<LineNote>& notes) {
     std::stable_sort(notes.begin(), notes.end(), [](const LineNote& a, const LineNote& b) { return a.line < b.line; });
 }
 
+std::string megabytes(std::size_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / (1024.0 * 1024.0));
+    return text;
+}
+
+std::string fileAboveLimitProblem(std::size_t maxBytes) {
+    return "文件太大（超过 " + megabytes(maxBytes) + "），不是物品文件。";
+}
+
 std::size_t lineAt(std::string_view text, std::size_t offset) {
+    // Counts the ends before `offset` as FileLineReader ends lines.
     std::size_t line = 1;
     for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
         if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) ++line;

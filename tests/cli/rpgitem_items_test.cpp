@@ -19,7 +19,7 @@ using cli_test::ScratchFolder;
 
 std::string withLineEnds(const std::string& crlfText, const std::string& lineEnd) {
     std::string out;
-    for (const std::string& line : editor::splitLines(crlfText)) out += line + lineEnd;
+    for (const std::string& line : editor::splitBoxLines(crlfText)) out += line + lineEnd;
     return out;
 }
 
@@ -149,6 +149,37 @@ TEST(RpgitemImport, CommandListsComeBackAsTheSameItemInEitherEncoding) {
         ASSERT_EQ(imported.status, 0) << imported.err;
         const cli_test::ToolRun composed = runTool({"compose", "--crlf", item});
         EXPECT_EQ(composed.out, commands) << "case " << i;
+    }
+}
+
+// What compose writes, as a user's editor may save it again (LF or CR LF,
+// with or without a UTF-8 mark), imports without a doubt and composes to
+// the very same bytes.
+TEST(RpgitemImport, ComposeImportComposeIsByteIdenticalForGeneratedForms) {
+    std::mt19937 random(39);
+    const ScratchFolder folder;
+    for (int i = 0; i < 24; ++i) {
+        const editor::ItemForm form = cli_test::generatedForm(random);
+        const std::string item = folder.write("item" + std::to_string(i) + ".ini",
+                                              editor::serializeItemFile(editor::itemFileDataOf(form)));
+        for (const bool crlf : {false, true}) {
+            for (const bool mark : {false, true}) {
+                std::vector<std::string> compose = {"compose"};
+                if (crlf) compose.push_back("--crlf");
+                compose.push_back(item);
+                const cli_test::ToolRun first = runTool(compose);
+                ASSERT_EQ(first.status, 0) << first.err;
+                const std::string commands =
+                    folder.write("commands.txt", (mark ? "\xEF\xBB\xBF" : "") + first.out);
+                const std::string copy = folder.path("copy.ini");
+                const cli_test::ToolRun imported = runTool({"import", commands, "-o", copy});
+                ASSERT_EQ(imported.status, 0) << "form " << i << (crlf ? " CR LF" : " LF") << (mark ? " marked: " : ": ")
+                                              << imported.err;
+                compose.back() = copy;
+                const cli_test::ToolRun again = runTool(compose);
+                EXPECT_EQ(again.out, first.out) << "form " << i << (crlf ? " CR LF" : " LF") << (mark ? " marked" : "");
+            }
+        }
     }
 }
 

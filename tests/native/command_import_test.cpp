@@ -130,7 +130,7 @@ private:
 // durability value "infinite" from the flag).
 std::string shuffledLines(const std::string& text, std::mt19937& random) {
     std::vector<std::string> ordered, free;
-    for (const std::string& line : editor::splitLines(text)) {
+    for (const std::string& line : editor::splitBoxLines(text)) {
         const bool keepsOrder = line.find(" description ") != std::string::npos ||
                                 line.find(" power ") != std::string::npos ||
                                 line.find(" durability ") != std::string::npos;
@@ -151,7 +151,7 @@ std::string shuffledLines(const std::string& text, std::mt19937& random) {
 // The composer's lines with `lineEnd` after each.
 std::string withLineEnds(const std::string& crLfText, std::string_view lineEnd) {
     std::string out;
-    for (const std::string& line : editor::splitLines(crLfText)) out.append(line).append(lineEnd);
+    for (const std::string& line : editor::splitBoxLines(crLfText)) out.append(line).append(lineEnd);
     return out;
 }
 

@@ -348,3 +348,34 @@ TEST(IniDocument, KeysKnowTheLineTheyStoodOn) {
     ASSERT_TRUE(changed.setValue("s", "new", "v"));
     EXPECT_EQ(changed.section("s")->entries[4].line, 0u);
 }
+
+// A value read from the document itself is a view of its storage, which a
+// set grows and, once most of it is dropped, compacts: the set copies first.
+TEST(IniDocumentAliasing, SettingAKeyToAnotherKeysValueOfTheSameDocumentManyTimes) {
+    IniDocument::Parsed read = IniDocument::parse("[a]\r\nfirst=" + std::string(3000, 'x') + "\r\nsecond=y\r\n");
+    ASSERT_TRUE(read.document);
+    IniDocument& document = *read.document;
+    std::string expectedFirst(3000, 'x'), expectedSecond = "y";
+    for (int round = 0; round < 200; ++round) {
+        // The value grows each round, so that the storage moves and is compacted along the way.
+        const std::string_view first = *document.value("a", "first");
+        ASSERT_TRUE(document.setValue("a", "second", first));
+        expectedSecond = expectedFirst;
+        ASSERT_EQ(document.value("a", "second"), expectedSecond) << "round " << round;
+        const std::string_view second = *document.value("a", "second");
+        ASSERT_TRUE(document.setValue("a", "first", second.substr(0, 1 + round % 7)));
+        ASSERT_TRUE(document.setValue("a", "third" + std::to_string(round % 3), *document.value("a", "second")));
+        expectedFirst = expectedSecond.substr(0, 1 + round % 7) + std::string(3000 + round * 50, 'z');
+        ASSERT_TRUE(document.setValue("a", "first", std::string(*document.value("a", "first")) +
+                                                         std::string(3000 + round * 50, 'z')));
+        ASSERT_EQ(document.value("a", "first"), expectedFirst) << "round " << round;
+        // A section's own name, as the document holds it, names it again.
+        const std::string_view section = document.sections().front().name;
+        ASSERT_TRUE(document.replaceKeysIf(section, [](std::string_view key) { return key.starts_with("third"); },
+                                           {{"third0", std::string(*document.value("a", "second"))}}));
+    }
+    const IniDocument back = reread(document);
+    EXPECT_EQ(back.value("a", "first"), expectedFirst);
+    EXPECT_EQ(back.value("a", "second"), expectedSecond);
+    EXPECT_EQ(back.value("a", "third0"), expectedSecond);
+}

@@ -81,11 +81,11 @@ struct SplitCase {
     std::vector<std::string> pieces;
 };
 
-class SplitLines : public testing::TestWithParam<SplitCase> {};
+class SplitBoxLines : public testing::TestWithParam<SplitCase> {};
 
-TEST_P(SplitLines, SplitsAtEveryLineBreak) { EXPECT_EQ(splitLines(GetParam().input), GetParam().pieces); }
+TEST_P(SplitBoxLines, SplitsAtCrLfOnly) { EXPECT_EQ(splitBoxLines(GetParam().input), GetParam().pieces); }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SplitLines,
+INSTANTIATE_TEST_SUITE_P(Cases, SplitBoxLines,
                          testing::Values(SplitCase{"", {}}, SplitCase{"a", {"a"}}, SplitCase{"a\r\n", {"a"}},
                                          SplitCase{"a\r\n\r\nb", {"a", "", "b"}}, SplitCase{"\r\n", {""}},
                                          SplitCase{"\r\n\r\n", {"", ""}}, SplitCase{"a\r\nb\r\n", {"a", "b"}},

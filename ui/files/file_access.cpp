@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "ui/win_text.h"
+#include "editor/text.h"
 
 namespace ui {
 
@@ -43,10 +44,6 @@ public:
 private:
     HANDLE handle_;
 };
-
-std::string tooLarge(std::size_t maxBytes) {
-    return "文件太大（超过 " + std::to_string(maxBytes / (1024 * 1024)) + " MB），不是物品文件。";
-}
 
 // The path in its "\\?\" form, which no MAX_PATH limit applies to: the
 // temporary name beside a file near the limit is longer than the file's.
@@ -179,7 +176,9 @@ FileBytes readWholeFile(const std::wstring& path, std::size_t maxBytes, const Fi
     if (!file.ok()) return {std::nullopt, problemOf(GetLastError(), false)};
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size)) return {std::nullopt, problemOf(GetLastError(), false)};
-    if (static_cast<unsigned long long>(size.QuadPart) > maxBytes) return {std::nullopt, tooLarge(maxBytes), true};
+    if (static_cast<unsigned long long>(size.QuadPart) > maxBytes) {
+        return {std::nullopt, editor::fileAboveLimitProblem(maxBytes), true};
+    }
     // One read may stop short (a network share, a pipe): read until the end.
     std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
     std::size_t have = 0;

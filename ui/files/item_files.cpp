@@ -4,7 +4,8 @@
 #include <shlwapi.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <memory>
+#include <utility>
 
 #include "editor/command_import.h"
 #include "editor/control_names.h"
@@ -17,6 +18,7 @@
 #include "ui/files/file_access.h"
 #include "ui/files/file_dialogs.h"
 #include "ui/files/form_file_data.h"
+#include "ui/files/long_work.h"
 #include "ui/information_box.h"
 #include "ui/user_settings.h"
 #include "ui/win_text.h"
@@ -38,12 +40,6 @@ constexpr int kTitleMaxWidth = 760;
 constexpr std::size_t kMaxOutputShown = 40u * 1024 * 1024;
 
 std::string quoted(const std::wstring& path) { return "“" + utf8(path) + "”"; }
-
-std::string megabytes(std::size_t bytes) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / (1024.0 * 1024.0));
-    return text;
-}
 
 // A problem at a line is named as compilers name it: "FILE:LINE: text".
 void tellCannotOpen(const std::wstring& path, std::string_view problem, std::size_t line = 0) {
@@ -74,27 +70,53 @@ void settle(EditorWindow& w, const std::wstring& path, editor::IniDocument docum
     showFileState(w);
 }
 
-// The file written, unless it would be too large to open again: the problem, or "".
-std::string writeItemFile(const std::wstring& path, const editor::ItemFileData& data) {
-    const std::string bytes = editor::serializeItemFile(data);
+// The file's bytes, unless they would be too large to open again: the
+// problem, or "" with `bytes` set.
+std::string serializedItemFile(const editor::ItemFileData& data, std::string& bytes) {
+    bytes = editor::serializeItemFile(data);
     if (std::string problem = editor::itemFileSizeProblem(bytes.size()); !problem.empty()) {
         return problem + "原来的文件没有改动。";
     }
-    return writeFileInOneStep(path, bytes);
+    return {};
 }
 
-// The whole file read and parsed, or a message and nothing.
-std::optional<editor::ItemFileData> readItemFile(const std::wstring& path, std::string& doubts) {
-    const FileBytes file = readWholeFile(path, editor::kMaxItemFileBytes);
-    if (!file.bytes) {
-        tellCannotOpen(path, file.problem);
+// The file written, unless it would be too large to open again: the problem, or "".
+std::string writeItemFile(const std::wstring& path, const editor::ItemFileData& data) {
+    std::string bytes;
+    std::string problem = serializedItemFile(data, bytes);
+    return problem.empty() ? writeFileInOneStep(path, bytes) : problem;
+}
+
+// What reading an item file gives, made away from the window's thread.
+struct ReadItemFile {
+    FileBytes file;
+    editor::ParsedItemFile parsed;
+    std::size_t outputSize = 0;
+};
+
+// The whole file read and parsed, or a message and nothing (nothing and no
+// message when the user cancelled a long read).
+std::optional<editor::ItemFileData> readItemFile(HWND owner, const std::wstring& path, std::string& doubts) {
+    std::optional<ReadItemFile> read =
+        runLongWork<ReadItemFile>(owner, "正在读取文件" + quoted(PathFindFileNameW(path.c_str())) + "…", [path] {
+            ReadItemFile r{readWholeFile(path, editor::kMaxItemFileBytes), {}, 0};
+            // The bytes go once parsed; `file.bytes` stays set: the read succeeded.
+            if (r.file.bytes)
+                r.parsed = editor::parseItemFile(*std::exchange(r.file.bytes, std::string()), cp936ToUtf8);
+            if (r.parsed.data) r.outputSize = editor::outputSizeOf(*r.parsed.data);
+            return r;
+        });
+    if (!read) return std::nullopt;
+    if (!read->file.bytes) {
+        tellCannotOpen(path, read->file.problem);
         return std::nullopt;
     }
-    editor::ParsedItemFile parsed = editor::parseItemFile(*file.bytes, cp936ToUtf8);
+    editor::ParsedItemFile& parsed = read->parsed;
     if (!parsed.data) tellCannotOpen(path, parsed.error, parsed.line);
-    if (const std::size_t output = parsed.data ? editor::outputSizeOf(*parsed.data) : 0; output > kMaxOutputShown) {
-        tellCannotOpen(path, "这个物品的指令有 " + megabytes(output) + "，超过了窗口能显示的 " +
-                                 megabytes(kMaxOutputShown) + "（可以用命令行工具 rpgitem 的 check 或 compose 处理它）。");
+    if (read->outputSize > kMaxOutputShown) {
+        tellCannotOpen(path, "这个物品的指令有 " + editor::megabytes(read->outputSize) + "，超过了窗口能显示的 " +
+                                 editor::megabytes(kMaxOutputShown) +
+                                 "（可以用命令行工具 rpgitem 的 check 或 compose 处理它）。");
         return std::nullopt;
     }
     // The item opens where it can; the doubts are told once it is shown.
@@ -127,13 +149,13 @@ std::string importMessage(const editor::ImportedItem& imported) {
     return message + "\r\n在输出框里按一次 Ctrl+X 即可找回导入前的输出。";
 }
 
-// Command lines into the form; the open file stays the open file.
-void importText(EditorWindow& w, std::string_view commands) {
-    const editor::ImportedItem imported = editor::importCommands(commands);
+// Command lines read into the form; the open file stays the open file.
+void importText(EditorWindow& w, const editor::ImportedItem& imported) {
     if (imported.id.empty()) {
         showInformation("没有可导入的指令：需要“/rpgitem 物品ID 指令”这样的行。");
         return;
     }
+    const WaitCursor waitCursor;
     // The fields' recompositions make one step of the output's history.
     const int before = w.history().markStep(w.output().text());
     showFormData(w, editor::itemFileDataOf(imported.form));
@@ -246,7 +268,11 @@ bool saveItemAs(EditorWindow& w) {
     return path && saveItemFile(w, *path);
 }
 
-void importFromOutput(EditorWindow& w) { importText(w, w.output().text()); }
+void importFromOutput(EditorWindow& w) {
+    std::optional<editor::ImportedItem> imported = runLongWork<editor::ImportedItem>(
+        w.hwnd(), "正在导入输出框里的指令…", [text = w.output().text()] { return editor::importCommands(text); });
+    if (imported) importText(w, *imported);
+}
 
 void recoverLastClosedItem(EditorWindow& w) {
     const std::wstring recovery = recoveryFilePath(w.itemFiles());
@@ -256,8 +282,9 @@ void recoverLastClosedItem(EditorWindow& w) {
     }
     if (!unsavedWorkSettled(w)) return;
     std::string doubts;  // the program's own file: written by it, nothing to doubt
-    std::optional<editor::ItemFileData> data = readItemFile(recovery, doubts);
+    std::optional<editor::ItemFileData> data = readItemFile(w.hwnd(), recovery, doubts);
     if (!data) return;
+    const WaitCursor waitCursor;
     showFormData(w, *data);
     const std::wstring file = wide(data->document.value(kRecoverySection, kRecoveryFileKey).value_or(""));
     data->document.removeSection(kRecoverySection);
@@ -284,44 +311,71 @@ void openRecentFile(EditorWindow& w, size_t index) {
 
 bool openItemFile(EditorWindow& w, const std::wstring& path) {
     std::string doubts;
-    std::optional<editor::ItemFileData> data = readItemFile(path, doubts);
+    std::optional<editor::ItemFileData> data = readItemFile(w.hwnd(), path, doubts);
     if (!data) return false;
-    showFormData(w, *data);
-    settle(w, path, std::move(data->document));
+    {
+        const WaitCursor waitCursor;
+        showFormData(w, *data);
+        settle(w, path, std::move(data->document));
+    }
     if (!doubts.empty()) showWarning(doubts);
     return true;
 }
 
 bool saveItemFile(EditorWindow& w, const std::wstring& path) {
-    editor::ItemFileData data = readFormData(w);
-    data.document = w.itemFiles().document;
-    const std::string problem = writeItemFile(path, data);
+    auto data = std::make_shared<editor::ItemFileData>(readFormData(w));
+    data->document = w.itemFiles().document;
+    // The bytes are made away from the window's thread; the write, one quick
+    // step, follows only when the save was not cancelled.
+    struct Serialized {
+        std::string problem, bytes;
+    };
+    std::optional<Serialized> made =
+        runLongWork<Serialized>(w.hwnd(), "正在保存文件" + quoted(PathFindFileNameW(path.c_str())) + "…", [data] {
+            Serialized s;
+            s.problem = serializedItemFile(*data, s.bytes);
+            return s;
+        });
+    if (!made) return false;
+    std::string& problem = made->problem;
+    if (problem.empty()) {
+        const WaitCursor waitCursor;
+        problem = writeFileInOneStep(path, made->bytes);
+    }
     if (!problem.empty()) {
         showError("无法保存文件" + quoted(path) + "：" + problem);
         return false;
     }
-    settle(w, path, std::move(data.document));
+    settle(w, path, std::move(data->document));
     return true;
 }
 
 void importCommandFile(EditorWindow& w, const std::wstring& path) {
-    const FileBytes file = readWholeFile(path, editor::kMaxItemFileBytes);
-    if (!file.bytes) {
-        tellCannotOpen(path, file.problem);
+    // Read as the item files are, by the same rule (text_encoding.h).
+    struct ReadCommands {
+        FileBytes file;
+        editor::DecodedText commands;
+        editor::ImportedItem imported;
+    };
+    std::optional<ReadCommands> read =
+        runLongWork<ReadCommands>(w.hwnd(), "正在导入文件" + quoted(PathFindFileNameW(path.c_str())) + "…", [path] {
+            ReadCommands r{readWholeFile(path, editor::kMaxItemFileBytes), {}, {}};
+            // The bytes go once decoded; `file.bytes` stays set: the read succeeded.
+            if (r.file.bytes) r.commands = editor::decodeText(*std::exchange(r.file.bytes, std::string()), cp936ToUtf8);
+            if (r.commands.text) r.imported = editor::importCommands(*r.commands.text);
+            return r;
+        });
+    if (!read) return;
+    if (!read->file.bytes) {
+        tellCannotOpen(path, read->file.problem);
         return;
     }
-    if (file.bytes->find('\0') != std::string::npos) {
-        tellCannotOpen(path, "这不是文本文件。");
+    if (!read->commands.text) {
+        tellCannotOpen(path, read->commands.error, read->commands.line);
         return;
     }
-    // Read as the item files are: UTF-8 or code page 936, by the same rule.
-    const editor::DecodedText commands = editor::decodeText(*file.bytes, cp936ToUtf8);
-    if (!commands.text) {
-        tellCannotOpen(path, commands.error, commands.line);
-        return;
-    }
-    if (!commands.warnings.empty()) showWarning(doubtsMessage(path, commands.warnings));
-    importText(w, *commands.text);
+    if (!read->commands.warnings.empty()) showWarning(doubtsMessage(path, read->commands.warnings));
+    importText(w, read->imported);
 }
 
 void openCommandLineFile(EditorWindow& w, const wchar_t* commandLine) {

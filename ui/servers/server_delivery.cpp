@@ -19,6 +19,7 @@
 #include "ui/files/item_file_session.h"
 #include "ui/form_controls.h"
 #include "ui/information_box.h"
+#include "ui/progress_window.h"
 #include "ui/servers/run_result_view.h"
 #include "ui/tool_window.h"
 #include "ui/win_text.h"
@@ -168,26 +169,13 @@ LRESULT CALLBACK progressProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 }
 
 HWND createProgressWindow(HWND owner) {
-    if (!registerWindowClass(kSendProgressClass, progressProc)) return nullptr;
-    constexpr int kWidth = 400;
-    constexpr int kHeight = 96;
-    // Enter and Esc both press 取消, the only button.
-    HWND hwnd = createToolWindow(owner, {.className = kSendProgressClass,
-                                         .title = "发送到服务器",
-                                         .contentWidth = kWidth,
-                                         .contentHeight = kHeight,
-                                         .defaultButton = IDCANCEL});
-    if (!hwnd) return nullptr;
-    const POINT at = contentOrigin();
-    addControl(hwnd, L"STATIC", "正在连接服务器…", SS_LEFT, {at.x, at.y, at.x + kWidth, at.y + 20},
-               kSendProgressTextId);
-    HWND bar =
-        addControl(hwnd, PROGRESS_CLASSW, "", 0, {at.x, at.y + 28, at.x + kWidth, at.y + 48}, kSendProgressBarId);
-    SendMessageW(bar, PBM_SETRANGE32, 0, kProgressSteps);
-    HWND cancel = addControl(hwnd, L"BUTTON", "取消", WS_TABSTOP | BS_DEFPUSHBUTTON,
-                             {at.x + kWidth - 90, at.y + kHeight - 26, at.x + kWidth, at.y + kHeight}, IDCANCEL);
-    showToolWindow(hwnd, cancel);
-    return hwnd;
+    return showProgressWindow(owner, {.className = kSendProgressClass,
+                                      .proc = progressProc,
+                                      .title = "发送到服务器",
+                                      .text = "正在连接服务器…",
+                                      .textId = kSendProgressTextId,
+                                      .barId = kSendProgressBarId,
+                                      .steps = kProgressSteps});
 }
 
 // Lines a real network may split: named in a question before anything is
