@@ -123,7 +123,10 @@ int main(int argc, char** argv) {
         ::chmod(serversFile.c_str(), 0600);
         const ToolRun run = send(items, serversFile);
         bool whole = run.status == 0 && models->ports().size() == static_cast<std::size_t>(count);
-        for (const std::uint16_t port : models->ports()) whole = whole && models->log(port) == expectedLog;
+        // One port logs to the plain log, more each to a log of their own.
+        for (const std::uint16_t port : models->ports()) {
+            whole = whole && (count == 1 ? models->log() : models->log(port)) == expectedLog;
+        }
         models.reset();  // ends the models' process and collects its CPU time
         const double modelsCpu = childrenCpu() - before - run.cpu;
         if (oneServer == 0) oneServer = run.wall;
