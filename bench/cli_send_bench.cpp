@@ -5,14 +5,10 @@
 // command takes 3 ms on the server's main thread. Then servers that answer
 // at once, where the ratio is the client's own work on this machine's cores.
 //   cli_send_bench [ROUNDS]
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,11 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/tool_run.h"
 #include "editor/compose.h"
 #include "editor/item_file.h"
 #include "tests/rcon/fake_server_process.h"
-
-extern char** environ;
 
 namespace {
 
@@ -34,23 +29,9 @@ constexpr int kServers = 10;
 
 // Seconds for one run of the tool; its exit status must be 0.
 double sendOnce(const std::vector<std::string>& items, const std::string& servers) {
-    std::vector<std::string> args = {RPGITEM_TOOL, "send", "--servers", servers};
-    args.insert(args.end(), items.begin(), items.end());
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    int status = 1;
-    if (::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) ::waitpid(pid, &status, 0);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::fprintf(stderr, "rpgitem send failed\n");
-    return seconds;
+    const bench::ToolRun run = bench::sendItems(items, servers);
+    if (run.status != 0) std::fprintf(stderr, "rpgitem send failed\n");
+    return run.wall;
 }
 
 double median(std::vector<double> values) {

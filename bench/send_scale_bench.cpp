@@ -9,15 +9,11 @@
 // no higher than at one; peak memory below 64 MB. The models share this
 // machine's cores with the tool, so the largest runs are bound by the cores.
 //   send_scale_bench [ITEMS] [SERVERS...]      (defaults: 100  1 50 200)
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,57 +22,20 @@
 #include <string>
 #include <vector>
 
+#include "bench/tool_run.h"
 #include "bridge/rcon_session.h"
 #include "editor/compose.h"
 #include "editor/item_file.h"
 #include "tests/rcon/fake_server_process.h"
 
-extern char** environ;
-
 namespace {
 
 constexpr int kLinesPerItem = 35;
 
-double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
-double cpuOf(const rusage& usage) { return seconds(usage.ru_utime) + seconds(usage.ru_stime); }
-
-struct ToolRun {
-    double wall = 0;
-    double cpu = 0;
-    double peakMb = 0;
-    int status = -1;
-};
-
-ToolRun send(const std::vector<std::string>& items, const std::string& servers) {
-    std::vector<std::string> args = {RPGITEM_TOOL, "send", "--servers", servers};
-    args.insert(args.end(), items.begin(), items.end());
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    ToolRun run;
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        rusage usage{};
-        ::wait4(pid, &status, 0, &usage);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.cpu = cpuOf(usage);
-        run.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    }
-    run.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    posix_spawn_file_actions_destroy(&actions);
-    return run;
-}
-
 double childrenCpu() {
     rusage usage{};
     ::getrusage(RUSAGE_CHILDREN, &usage);
-    return cpuOf(usage);
+    return bench::cpuOf(usage);
 }
 
 }  // namespace
@@ -121,9 +80,12 @@ int main(int argc, char** argv) {
         const std::string serversFile = folder + "/servers.ini";
         std::ofstream(serversFile) << servers;
         ::chmod(serversFile.c_str(), 0600);
-        const ToolRun run = send(items, serversFile);
+        const bench::ToolRun run = bench::sendItems(items, serversFile);
         bool whole = run.status == 0 && models->ports().size() == static_cast<std::size_t>(count);
-        for (const std::uint16_t port : models->ports()) whole = whole && models->log(port) == expectedLog;
+        // One port logs to the plain log, more each to a log of their own.
+        for (const std::uint16_t port : models->ports()) {
+            whole = whole && (count == 1 ? models->log() : models->log(port)) == expectedLog;
+        }
         models.reset();  // ends the models' process and collects its CPU time
         const double modelsCpu = childrenCpu() - before - run.cpu;
         if (oneServer == 0) oneServer = run.wall;

@@ -1,7 +1,7 @@
-// send: every item, file after file, to every chosen server at once (the
-// window's run on its one I/O loop), with progress on stderr, each
-// answer on stdout as it comes with --answers, and one result line per
-// server and item.
+// send: every item, file after file, to every chosen server at once in one
+// run on the window's I/O loop (each server through all the items on one
+// connection, at its own pace), with progress on stderr, each answer on
+// stdout as it comes with --answers, and one result line per server and item.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -86,32 +86,46 @@ Servers readServers(const std::string& path, const std::vector<std::string>& nam
     return servers;
 }
 
+// Every item's lines in one run: each server goes through all of them on
+// one connection at its own pace. `starts[i]` is item i's first line (from 0).
+struct Batch {
+    std::vector<std::string> lines;
+    std::vector<std::size_t> starts;
+
+    explicit Batch(const std::vector<Item>& items) {
+        for (const Item& item : items) {
+            starts.push_back(lines.size());
+            lines.insert(lines.end(), item.lines.begin(), item.lines.end());
+        }
+    }
+    // The item that holds the run's line `line` (from 1; 0 counts as 1).
+    std::size_t itemOf(std::size_t line) const {
+        const std::size_t index = line == 0 ? 0 : line - 1;
+        return static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), index) - starts.begin()) - 1;
+    }
+};
+
 // Progress: a bar redrawn in place on a terminal, else a line per server
-// as it finishes an item.
+// as it finishes.
 class Progress {
 public:
-    explicit Progress(std::size_t itemCount) : terminal_(errorIsTerminal()), items_(itemCount) {}
+    Progress() : terminal_(errorIsTerminal()) {}
 
-    void show(std::size_t item, const Item& current, const bridge::ConcurrentRconRun& run) {
+    void show(const bridge::ConcurrentRconRun& run) {
         if (terminal_) {
             const bridge::RunProgress progress = run.progress();
             const std::size_t total = std::max<std::size_t>(1, progress.lines);
-            const std::size_t filled =
-                std::min<std::size_t>(kBarWidth, (item * total + progress.linesRun) * kBarWidth / (items_ * total));
-            writeError("\r[" + std::string(filled, '#') + std::string(kBarWidth - filled, ' ') + "] 物品 " +
-                       std::to_string(item + 1) + "/" + std::to_string(items_) + " " + current.path + "：" +
+            const std::size_t filled = std::min<std::size_t>(kBarWidth, progress.linesRun * kBarWidth / total);
+            writeError("\r[" + std::string(filled, '#') + std::string(kBarWidth - filled, ' ') + "] " +
                        bridge::runProgressText(progress) + "\x1B[K");
             return;
         }
-        if (item != item_) {
-            item_ = item;
-            shown_ = 0;
-        }
         for (const std::size_t server : run.finishedSince(shown_)) {
             ++shown_;
-            writeError("[" + std::to_string(item + 1) + "/" + std::to_string(items_) + "] " + current.path + " → " +
-                       serverLabel(run.servers()[server]) + "：" + (run.state(server).result.error ? "失败" : "完成") +
-                       "\n");
+            const bridge::ServerRunState state = run.state(server);
+            writeError("[" + std::to_string(shown_) + "/" + std::to_string(run.servers().size()) + "] " +
+                       serverLabel(run.servers()[server]) + "：" + (state.result.error ? "失败" : "完成") + "，已发送 " +
+                       std::to_string(state.result.linesRun) + "/" + std::to_string(run.lines().size()) + " 行\n");
         }
     }
     void end() {
@@ -120,9 +134,7 @@ public:
 
 private:
     bool terminal_;
-    std::size_t items_;
-    std::size_t item_ = static_cast<std::size_t>(-1);
-    std::size_t shown_ = 0;  // servers whose end of the current item was shown
+    std::size_t shown_ = 0;  // servers whose end was shown
 };
 
 // --answers: each answer to stdout as it comes, every line of it marked with
@@ -143,27 +155,28 @@ void printAnswer(const bridge::ServerEntry& server, const Item& item, std::size_
     writeOut(out);
 }
 
-// One item to every server; the servers' states when all have finished.
-std::vector<bridge::ServerRunState> sendItem(std::size_t index, const Item& item,
-                                             const std::vector<bridge::ServerEntry>& servers, Progress& progress,
-                                             bool showAnswers) {
+// Every item to every server in one run; the servers' states at its end.
+std::vector<bridge::ServerRunState> sendAll(const std::vector<Item>& items, const Batch& batch,
+                                            const std::vector<bridge::ServerEntry>& servers, bool showAnswers) {
     std::mutex mutex;
     std::condition_variable changed;
     bool dirty = true;
     bridge::ConcurrentRconRun::AnswerSink answers;
     if (showAnswers) {
         answers = [&](std::size_t server, std::size_t line, std::string_view text, bool cut) {
-            printAnswer(servers[server], item, line, text, cut);
+            const std::size_t item = batch.itemOf(line);
+            printAnswer(servers[server], items[item], line - batch.starts[item], text, cut);
         };
     }
     bridge::ConcurrentRconRun run(
-        servers, item.lines, gbkConverter(),
+        servers, batch.lines, gbkConverter(),
         [&] {
             std::lock_guard lock(mutex);
             dirty = true;
             changed.notify_one();
         },
         answers);
+    Progress progress;
     while (!run.finished()) {
         {
             std::unique_lock lock(mutex);
@@ -171,25 +184,47 @@ std::vector<bridge::ServerRunState> sendItem(std::size_t index, const Item& item
             dirty = false;
         }
         if (interrupted && !run.cancelled()) run.cancel();
-        progress.show(index, item, run);
+        progress.show(run);
     }
-    progress.show(index, item, run);
+    progress.show(run);
+    progress.end();
     return run.states();
 }
 
-std::string resultLine(const bridge::ServerEntry& server, const Item& item, const bridge::ServerRunState& state) {
-    std::string line = serverLabel(server) + " " + item.path + "：已发送 " + std::to_string(state.result.linesRun) +
-                       "/" + std::to_string(item.lines.size()) + " 行";
-    if (state.result.error) line += "；" + state.result.error->message;
-    if (state.result.refused) {
-        line += "；服务器拒绝了其中 " + std::to_string(state.result.refused) + " 条指令";
-        for (const bridge::Refusal& refusal : state.result.refusals) {
-            const std::string answer = bridge::displayableResponse(refusal.answer);
-            line += "\n    第" + std::to_string(refusal.line) + "条（" + refusal.shape + "）：/" +
-                    item.lines[refusal.line - 1] + " → " + answer.substr(0, answer.find("\r\n"));
-        }
+// One server's result for item `index`: its share of the lines the server
+// ran, the failure when it happened within this item, a note when the server
+// had stopped before it, and the refusals among its lines.
+std::string resultLine(const bridge::ServerEntry& server, const std::vector<Item>& items, const Batch& batch,
+                       std::size_t index, const bridge::RconResult& result) {
+    const Item& item = items[index];
+    const std::size_t start = batch.starts[index];
+    const std::size_t done = std::min(item.lines.size(), result.linesRun > start ? result.linesRun - start : 0);
+    std::string line = serverLabel(server) + " " + item.path + "：已发送 " + std::to_string(done) + "/" +
+                       std::to_string(item.lines.size()) + " 行";
+    if (result.error) {
+        const std::size_t failedItem = batch.itemOf(result.error->line);
+        if (failedItem == index) line += "；" + result.error->message;
+        if (failedItem < index) line += "；此服务器在前面的物品处已停止，没有发送";
     }
+    std::string named;
+    std::size_t refused = 0;
+    for (const bridge::Refusal& refusal : result.refusals) {
+        if (batch.itemOf(refusal.line) != index) continue;
+        ++refused;
+        const std::size_t local = refusal.line - start;
+        const std::string answer = bridge::displayableResponse(refusal.answer);
+        named += "\n    第" + std::to_string(local) + "条（" + refusal.shape + "）：/" + item.lines[local - 1] + " → " +
+                 answer.substr(0, answer.find("\r\n"));
+    }
+    if (refused) line += "；服务器拒绝了其中 " + std::to_string(refused) + " 条指令" + named;
     return line + "\n";
+}
+
+// What a server refused beyond the refusals named item by item.
+std::string unnamedRefusals(const bridge::ServerEntry& server, const bridge::RconResult& result) {
+    if (result.refused <= result.refusals.size()) return {};
+    return serverLabel(server) + "：共拒绝 " + std::to_string(result.refused) + " 条指令，以上只列出前 " +
+           std::to_string(result.refusals.size()) + " 条\n";
 }
 
 }  // namespace
@@ -254,27 +289,17 @@ int sendCommand(const std::vector<std::string>& args) {
     }
 
     std::signal(SIGINT, onInterrupt);
-    Progress progress(items.size());
-    std::vector<std::vector<bridge::ServerRunState>> results;
-    for (std::size_t i = 0; i < items.size() && !interrupted; ++i) {
-        results.push_back(sendItem(i, items[i], servers.chosen, progress, parsed.has("--answers")));
-    }
-    progress.end();
+    const Batch batch(items);
+    const std::vector<bridge::ServerRunState> states = sendAll(items, batch, servers.chosen, parsed.has("--answers"));
     for (std::size_t s = 0; s < servers.chosen.size(); ++s) {
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            if (i >= results.size()) {
-                writeOut(serverLabel(servers.chosen[s]) + " " + items[i].path + "：已中断，未发送\n");
-                status = kExitFailed;
-                continue;
-            }
-            const bridge::ServerRunState& state = results[i][s];
-            if (state.result.error) {
-                status = kExitFailed;
-            } else if (state.result.refused && status == kExitOk) {
-                status = kExitRefused;
-            }
-            writeOut(resultLine(servers.chosen[s], items[i], state));
+        const bridge::RconResult& result = states[s].result;
+        if (result.error) {
+            status = kExitFailed;
+        } else if (result.refused && status == kExitOk) {
+            status = kExitRefused;
         }
+        for (std::size_t i = 0; i < items.size(); ++i) writeOut(resultLine(servers.chosen[s], items, batch, i, result));
+        writeOut(unnamedRefusals(servers.chosen[s], result));
     }
     return status;
 }

@@ -65,8 +65,13 @@ TEST(RpgitemSend, EveryItemGoesFileAfterFileToEveryEnabledServer) {
     EXPECT_NE(run.out.find(lobbyName + " " + sword + "：已发送 4/4 行\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(lobbyName + " " + bow + "：已发送 4/4 行\n"), std::string::npos) << run.out;
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 4) << "one line per server and item";
-    // stderr is no terminal here: plain progress lines, no bar.
-    EXPECT_NE(run.err.find("[2/2] " + bow + " → 服务器「生存」"), std::string::npos) << run.err;
+    // stderr is no terminal here: plain progress lines, no bar, one per
+    // server as it ends all the items.
+    const std::string survivalName = "服务器「生存」(127.0.0.1:" + std::to_string(survival.port()) + ")";
+    for (const std::string& name : {lobbyName, survivalName}) {
+        EXPECT_NE(run.err.find("] " + name + "：完成，已发送 8/8 行\n"), std::string::npos) << run.err;
+    }
+    EXPECT_NE(run.err.find("[2/2] "), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find('\r'), std::string::npos);
 }
 

@@ -143,9 +143,9 @@ struct DelayedLink::Model {
         }
     };
     struct Pair {
-        Pair(asio::io_context& io, tcp::socket client) : near(std::move(client)), far(io) {}
-        tcp::socket near;
-        tcp::socket far;
+        Pair(asio::io_context& io, tcp::socket accepted) : client(std::move(accepted)), server(io) {}
+        tcp::socket client;  // (windef.h makes `near` and `far` macros)
+        tcp::socket server;
     };
 
     Model(std::uint16_t targetPort, int delayMs)
@@ -158,11 +158,11 @@ struct DelayedLink::Model {
             if (error) return;
             pairs.push_back(std::make_unique<Pair>(io, std::move(client)));
             Pair& pair = *pairs.back();
-            pair.far.async_connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), target),
+            pair.server.async_connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), target),
                                    [this, &pair](std::error_code connectError) {
                                        if (connectError) return;
-                                       std::make_shared<Direction>(pair.near, pair.far, delay)->read();
-                                       std::make_shared<Direction>(pair.far, pair.near, delay)->read();
+                                       std::make_shared<Direction>(pair.client, pair.server, delay)->read();
+                                       std::make_shared<Direction>(pair.server, pair.client, delay)->read();
                                    });
             accept();
         });

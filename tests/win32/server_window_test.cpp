@@ -145,9 +145,12 @@ protected:
         if (HWND view = lastRunResultView()) DestroyWindow(view);
         EditorWindowTest::TearDown();
     }
-    void writeServers(std::string_view text) {
+    // Hosts pointed at their models, for the tests that send.
+    void writeServers(std::string_view text) { writeServersAsIs(servers_.placed(text)); }
+    // Hosts kept as written, for the tests of the dialog's fields.
+    void writeServersAsIs(std::string_view text) {
         CreateDirectoryW((appData_ + L"\\RPGitemEditor").c_str(), nullptr);
-        std::ofstream(bridge::serversFilePath().c_str(), std::ios::binary) << servers_.placed(text);
+        std::ofstream(bridge::serversFilePath().c_str(), std::ios::binary) << text;
     }
     std::string serversFileText() {
         std::ifstream in(bridge::serversFilePath().c_str(), std::ios::binary);
@@ -356,7 +359,7 @@ TEST_F(ServerCommandsTest, WhatBlocksTheRunIsToldBeforeTheValuesAreAskedAbout) {
 }
 
 TEST_F(ServerCommandsTest, TheDialogAddsEditsRemovesAndSavesWithoutAPlainPassword) {
-    writeServers("; servers of the lobby\r\n[旧]\r\nhost=old.example\r\npassword=oldpw\r\nmotd=kept\r\n");
+    writeServersAsIs("; servers of the lobby\r\n[旧]\r\nhost=old.example\r\npassword=oldpw\r\nmotd=kept\r\n");
     HWND dialog = createServersDialog(window_->hwnd());
     ASSERT_TRUE(dialog);
     auto set = [&](int id, std::string_view value) { setWindowText(GetDlgItem(dialog, id), value); };

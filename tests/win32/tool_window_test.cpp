@@ -56,8 +56,11 @@ protected:
         if (HWND view = lastRunResultView()) DestroyWindow(view);
         EditorWindowTest::TearDown();
     }
-    void writeServers(std::string_view text) {
-        std::ofstream(bridge::serversFilePath().c_str(), std::ios::binary) << servers_.placed(text);
+    // Hosts pointed at their models, for the tests that send.
+    void writeServers(std::string_view text) { writeServersAsIs(servers_.placed(text)); }
+    // Hosts kept as written, for the tests of the dialog's fields.
+    void writeServersAsIs(std::string_view text) {
+        std::ofstream(bridge::serversFilePath().c_str(), std::ios::binary) << text;
     }
     // Owned by the main window, its centre on the main window's centre
     // (within a pixel), skinned.
@@ -147,7 +150,7 @@ TEST_F(ToolWindowTest, CtrlASelectsEverythingInTheResultAndTheDialogsBoxes) {
 }
 
 TEST_F(ToolWindowTest, TheServersDialogAsksBeforeRemovingOrDroppingTypedFields) {
-    writeServers("[大厅]\r\nhost=one\r\npassword=pw\r\n[生存服]\r\nhost=two\r\npassword=pw\r\n");
+    writeServersAsIs("[大厅]\r\nhost=one\r\npassword=pw\r\n[生存服]\r\nhost=two\r\npassword=pw\r\n");
     HWND dialog = createServersDialog(window_->hwnd());
     ASSERT_TRUE(dialog);
     pumpMessages();

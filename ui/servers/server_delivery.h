@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <string_view>
 
 namespace ui {
 
