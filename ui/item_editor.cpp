@@ -40,15 +40,16 @@ editor::ItemForm readItemForm(const EditorWindow& w) {
     return form;
 }
 
-void emitCommand(EditorWindow& w, std::string_view subCommand) {
-    w.output().append(editor::commandLine(w.text(editor::kIdBox), subCommand));
-}
-
+// The id is read from its box once for all lines: a read costs about 0.2 ms
+// under Wine, seconds over the lines of a big item, and no line of one
+// composition can see another id.
 void refreshOutput(EditorWindow& w) {
     OutputBox& output = w.output();
     OutputBox::Batch batch(output);
     output.setText("");
-    for (const std::string& subCommand : editor::composeCommands(readItemForm(w))) emitCommand(w, subCommand);
+    const editor::ItemForm form = readItemForm(w);
+    for (const std::string& subCommand : editor::composeCommands(form))
+        output.append(editor::commandLine(form.id, subCommand));
 }
 
 void sizeGuard(EditorWindow& w) {
