@@ -8,14 +8,14 @@
 // trace of each can be laid beside the editor's.
 #include <windows.h>
 
-#include "ui/startup_trace.h"
+#include "ui/shell/startup_trace.h"
 
 #ifdef RPGITEM_BARE_CONTROLS
 #include <map>
 #include <string_view>
 
-#include "editor/layout.h"
-#include "ui/win_text.h"
+#include "layout/layout.h"
+#include "ui/kit/win_text.h"
 #endif
 
 namespace {

@@ -19,7 +19,7 @@
 
 #include "bridge/iconv_code_page.h"
 #include "editor/compose.h"
-#include "editor/item_file.h"
+#include "formats/item_file.h"
 #include "tests/cli/generated_forms.h"
 
 extern char** environ;

@@ -19,7 +19,7 @@
 
 #include "bench/tool_run.h"
 #include "editor/compose.h"
-#include "editor/item_file.h"
+#include "formats/item_file.h"
 #include "tests/rcon/fake_server_process.h"
 
 namespace {

@@ -30,10 +30,10 @@
 #include <new>
 
 #include "bench/hard_item_files.h"
-#include "editor/command_import.h"
 #include "editor/compose.h"
-#include "editor/item_file.h"
 #include "editor/text.h"
+#include "formats/command_import.h"
+#include "formats/item_file.h"
 
 // The heap in use and its peak, counted by every allocation of the program
 // (these operators are malloc's, which GCC cannot see from the call sites).

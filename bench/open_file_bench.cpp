@@ -13,9 +13,9 @@
 #include "bench/bench_clock.h"
 #include "bench/hard_item_files.h"
 #include "skin/gdiplus_owners.h"
-#include "ui/editor_window.h"
 #include "ui/files/item_files.h"
-#include "ui/information_box.h"
+#include "ui/kit/information_box.h"
+#include "ui/shell/editor_window.h"
 
 using namespace ui;
 

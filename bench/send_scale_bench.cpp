@@ -25,7 +25,7 @@
 #include "bench/tool_run.h"
 #include "bridge/rcon_session.h"
 #include "editor/compose.h"
-#include "editor/item_file.h"
+#include "formats/item_file.h"
 #include "tests/rcon/fake_server_process.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "bridge/rcon_report.h"
 #include "bridge/rcon_runner.h"
 #include "bridge/win32_rcon_platform.h"
-#include "ui/win_text.h"
+#include "ui/kit/win_text.h"
 
 using namespace ui;
 

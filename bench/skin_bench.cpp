@@ -25,8 +25,8 @@
 #include "skin/skin_engine.h"
 #include "skin/track_bars.h"
 #include "skin/up_downs.h"
-#include "tests/win32/gallery_window.h"
-#include "ui/editor_window.h"
+#include "tests/win32/skin/gallery_window.h"
+#include "ui/shell/editor_window.h"
 
 using namespace ui;
 

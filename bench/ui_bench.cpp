@@ -15,11 +15,11 @@
 #include "bench/bench_clock.h"
 #include "editor/compose.h"
 #include "skin/gdiplus_owners.h"
-#include "ui/application.h"
-#include "ui/editor_window.h"
-#include "ui/item_editor.h"
-#include "ui/item_preview.h"
-#include "ui/win_text.h"
+#include "ui/form/item_editor.h"
+#include "ui/kit/win_text.h"
+#include "ui/preview/item_preview.h"
+#include "ui/shell/application.h"
+#include "ui/shell/editor_window.h"
 
 using namespace ui;
 

@@ -4,8 +4,8 @@
 #include <cctype>
 
 #include "bridge/rcon_packet.h"
-#include "editor/ini_document.h"
 #include "editor/text.h"
+#include "formats/ini_document.h"
 
 namespace bridge {
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/item_file.h"
+#include "formats/item_file.h"
 
 namespace rpgitem {
 

@@ -4,10 +4,10 @@
 #include "bridge/rcon_packet.h"
 #include "cli/cli.h"
 #include "cli/platform.h"
-#include "editor/command_import.h"
 #include "editor/compose.h"
 #include "editor/text.h"
-#include "editor/text_encoding.h"
+#include "formats/command_import.h"
+#include "formats/text_encoding.h"
 
 namespace rpgitem {
 namespace {

@@ -2,7 +2,7 @@
 enable_language(RC)
 set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -I${CMAKE_SOURCE_DIR}/res -I${CMAKE_SOURCE_DIR}")
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
-configure_file(ui/web_addresses.h.in ${CMAKE_BINARY_DIR}/generated/ui/web_addresses.h @ONLY)
+configure_file(ui/help/web_addresses.h.in ${CMAKE_BINARY_DIR}/generated/ui/help/web_addresses.h @ONLY)
 include_directories(${CMAKE_BINARY_DIR}/generated)
 # Win32 structures are zero-filled by `{sizeof(x)}`, the idiomatic way.
 add_compile_options(-Wno-missing-field-initializers)
@@ -18,42 +18,42 @@ add_library(bridge_win STATIC
 target_link_libraries(bridge_win PUBLIC bridge_core user32 delay_ws2_32 delay_crypt32 ws2_32 crypt32 shell32)
 
 add_library(editor_win STATIC
-  ui/application.cpp
-  ui/control_events.cpp
+  ui/shell/application.cpp
+  ui/shell/control_events.cpp
   ui/servers/delivery_handler.cpp
-  ui/editor_window.cpp
-  ui/event_wiring.cpp
-  ui/field_warnings.cpp
+  ui/shell/editor_window.cpp
+  ui/shell/event_wiring.cpp
+  ui/form/field_warnings.cpp
   ui/files/file_access.cpp
   ui/files/file_dialogs.cpp
-  ui/font_cache.cpp
-  ui/form_controls.cpp
+  ui/shell/font_cache.cpp
+  ui/kit/form_controls.cpp
   ui/files/form_file_data.cpp
-  ui/help_and_music.cpp
-  ui/information_box.cpp
-  ui/input_modes.cpp
-  ui/input_rules.cpp
-  ui/item_editor.cpp
+  ui/help/help_and_music.cpp
+  ui/kit/information_box.cpp
+  ui/form/input_modes.cpp
+  ui/form/input_rules.cpp
+  ui/form/item_editor.cpp
   ui/files/item_files.cpp
   ui/files/long_work.cpp
-  ui/keyboard_navigation.cpp
-  ui/item_preview.cpp
-  ui/preview_canvas.cpp
-  ui/progress_window.cpp
-  ui/main_menu.cpp
-  ui/output_box.cpp
-  ui/output_editor.cpp
-  ui/power_editor.cpp
+  ui/form/keyboard_navigation.cpp
+  ui/preview/item_preview.cpp
+  ui/preview/preview_canvas.cpp
+  ui/kit/progress_window.cpp
+  ui/shell/main_menu.cpp
+  ui/output/output_box.cpp
+  ui/output/output_editor.cpp
+  ui/form/power_editor.cpp
   ui/servers/run_result_view.cpp
   ui/servers/server_commands.cpp
   ui/servers/server_delivery.cpp
   ui/servers/servers_dialog.cpp
-  ui/startup_trace.cpp
-  ui/static_controls.cpp
-  ui/tool_window.cpp
-  ui/dpi_change.cpp
-  ui/user_settings.cpp
-  ui/web_view.cpp
+  ui/shell/startup_trace.cpp
+  ui/shell/static_controls.cpp
+  ui/shell/tool_window.cpp
+  ui/shell/dpi_change.cpp
+  ui/shell/user_settings.cpp
+  ui/help/web_view.cpp
 )
 target_link_libraries(editor_win PUBLIC editor_core output_core bridge_core bridge_win comctl32 delay_comdlg32 comdlg32 gdiplus
   shell32 shlwapi ole32 oleaut32 uuid gdi32 user32 delay_ws2_32 delay_crypt32 ws2_32 crypt32)
@@ -88,7 +88,7 @@ add_library(skin_win STATIC
   skin/working_set_trimmer.cpp
 )
 target_link_libraries(skin_win PUBLIC skin_core comctl32 gdiplus shlwapi ole32 uuid gdi32 user32)
-target_sources(editor_win PRIVATE ui/main_window_skin.cpp)
+target_sources(editor_win PRIVATE ui/shell/main_window_skin.cpp)
 target_link_libraries(editor_win PUBLIC skin_win)
 
 # The manifest and the pictures are read by windres, not #included: list them.
@@ -100,7 +100,7 @@ set_source_files_properties(res/resources.rc PROPERTIES OBJECT_DEPENDS "${RPGITE
 target_sources(rpgitem PRIVATE cli/platform_win32.cpp ui/files/file_access.cpp)
 target_link_libraries(rpgitem PRIVATE bridge_win shlwapi)
 
-add_executable(rpgitem-editor WIN32 ui/main.cpp res/resources.rc)
+add_executable(rpgitem-editor WIN32 ui/shell/main.cpp res/resources.rc)
 target_link_libraries(rpgitem-editor PRIVATE editor_win)
 # The programs users download carry no symbols or debugging sections (the
 # static runtime libraries bring almost a megabyte of them).
@@ -111,24 +111,24 @@ target_link_options(rpgitem PRIVATE -s)
 add_executable(window_tests
   tests/win32/test_main.cpp
   tests/win32/window_fixture.cpp
-  tests/win32/layout_window_test.cpp
-  tests/win32/compose_window_test.cpp
+  tests/win32/shell/layout_window_test.cpp
+  tests/win32/form/compose_window_test.cpp
   tests/win32/modal_watch.cpp
-  tests/win32/power_window_test.cpp
-  tests/win32/history_window_test.cpp
-  tests/win32/output_screen_test.cpp
-  tests/win32/keyboard_window_test.cpp
-  tests/win32/output_write_test.cpp
-  tests/win32/help_window_test.cpp
-  tests/win32/resource_test.cpp
-  tests/win32/delayed_imports_test.cpp
-  tests/win32/music_reload_test.cpp
-  tests/win32/item_file_fixture.cpp
-  tests/win32/item_file_window_test.cpp
-  tests/win32/long_work_window_test.cpp
-  tests/win32/file_access_test.cpp
-  tests/win32/item_file_question_test.cpp
-  tests/win32/item_preview_test.cpp
+  tests/win32/form/power_window_test.cpp
+  tests/win32/output/history_window_test.cpp
+  tests/win32/output/output_screen_test.cpp
+  tests/win32/form/keyboard_window_test.cpp
+  tests/win32/output/output_write_test.cpp
+  tests/win32/help/help_window_test.cpp
+  tests/win32/shell/resource_test.cpp
+  tests/win32/shell/delayed_imports_test.cpp
+  tests/win32/help/music_reload_test.cpp
+  tests/win32/files/item_file_fixture.cpp
+  tests/win32/files/item_file_window_test.cpp
+  tests/win32/files/long_work_window_test.cpp
+  tests/win32/files/file_access_test.cpp
+  tests/win32/files/item_file_question_test.cpp
+  tests/win32/preview/item_preview_test.cpp
   tests/win32/screenshot.cpp
   res/resources.rc
 )
@@ -149,9 +149,9 @@ set_tests_properties(window_tests_cp936 PROPERTIES ENVIRONMENT "LANG=zh_CN.UTF-8
 add_executable(dpi_tests
   tests/win32/test_main.cpp
   tests/win32/window_fixture.cpp
-  tests/win32/dpi_window_test.cpp
-  tests/win32/dpi_move_test.cpp
-  tests/win32/dpi_text_fit_test.cpp
+  tests/win32/shell/dpi_window_test.cpp
+  tests/win32/shell/dpi_move_test.cpp
+  tests/win32/shell/dpi_text_fit_test.cpp
   tests/win32/modal_watch.cpp
   tests/win32/screenshot.cpp
   res/resources.rc
@@ -172,23 +172,23 @@ target_link_options(open_file_bench PRIVATE -municode)
 add_executable(skin_tests
   tests/win32/test_main.cpp
   tests/win32/window_fixture.cpp
-  tests/win32/skin_window_test.cpp
-  tests/win32/skin_main_window_test.cpp
-  tests/win32/startup_paint_test.cpp
-  tests/win32/skin_screenshot_test.cpp
-  tests/win32/main_window_look_test.cpp
+  tests/win32/skin/skin_window_test.cpp
+  tests/win32/skin/skin_main_window_test.cpp
+  tests/win32/shell/startup_paint_test.cpp
+  tests/win32/skin/skin_screenshot_test.cpp
+  tests/win32/shell/main_window_look_test.cpp
   tests/win32/modal_watch.cpp
   tests/win32/screenshot.cpp
-  tests/win32/skin_buttons_test.cpp
-  tests/win32/skin_containers_test.cpp
-  tests/win32/gallery_window.cpp
-  tests/win32/skin_common_controls_test.cpp
-  tests/win32/skin_edit_combo_test.cpp
-  tests/win32/skin_list_test.cpp
-  tests/win32/skin_text_colour_test.cpp
-  tests/win32/skin_text_effects_test.cpp
-  tests/win32/skin_tooltip_test.cpp
-  tests/win32/skin_backdrop_tint_test.cpp
+  tests/win32/skin/skin_buttons_test.cpp
+  tests/win32/skin/skin_containers_test.cpp
+  tests/win32/skin/gallery_window.cpp
+  tests/win32/skin/skin_common_controls_test.cpp
+  tests/win32/skin/skin_edit_combo_test.cpp
+  tests/win32/skin/skin_list_test.cpp
+  tests/win32/skin/skin_text_colour_test.cpp
+  tests/win32/skin/skin_text_effects_test.cpp
+  tests/win32/skin/skin_tooltip_test.cpp
+  tests/win32/skin/skin_backdrop_tint_test.cpp
   res/resources.rc
 )
 target_link_libraries(skin_tests PRIVATE editor_win GTest::gtest)
@@ -199,7 +199,7 @@ add_test(NAME skin_tests COMMAND skin_tests --gtest_filter=-${SKIN_LEAK_TESTS})
 add_test(NAME skin_leak_tests COMMAND skin_tests --gtest_filter=${SKIN_LEAK_TESTS})
 set_tests_properties(skin_leak_tests PROPERTIES TIMEOUT 2400)
 
-add_executable(skin_bench bench/skin_bench.cpp tests/win32/gallery_window.cpp
+add_executable(skin_bench bench/skin_bench.cpp tests/win32/skin/gallery_window.cpp
   res/resources.rc)
 target_link_libraries(skin_bench PRIVATE editor_win)
 
@@ -208,9 +208,9 @@ target_link_libraries(skin_bench PRIVATE editor_win)
 add_executable(bridge_tests
   tests/win32/test_main.cpp
   tests/win32/window_fixture.cpp
-  tests/win32/bridge_window_test.cpp
-  tests/win32/server_window_test.cpp
-  tests/win32/tool_window_test.cpp
+  tests/win32/bridge/bridge_window_test.cpp
+  tests/win32/servers/server_window_test.cpp
+  tests/win32/shell/tool_window_test.cpp
   tests/rcon/loopback_servers.cpp
   tests/win32/modal_watch.cpp
   tests/win32/screenshot.cpp
@@ -259,11 +259,11 @@ add_executable(pause_bench bench/pause_bench.cpp)
 target_link_libraries(pause_bench PRIVATE editor_win)
 
 # Start-up against a bare window program, each launched as a process.
-# The references trace their stages as the editor does (ui/startup_trace.cpp).
-add_executable(bare_window WIN32 bench/bare_window.cpp ui/startup_trace.cpp)
+# The references trace their stages as the editor does (ui/shell/startup_trace.cpp).
+add_executable(bare_window WIN32 bench/bare_window.cpp ui/shell/startup_trace.cpp)
 target_include_directories(bare_window PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_options(bare_window PRIVATE -municode)
-add_executable(bare_controls WIN32 bench/bare_window.cpp ui/startup_trace.cpp)
+add_executable(bare_controls WIN32 bench/bare_window.cpp ui/shell/startup_trace.cpp)
 target_compile_definitions(bare_controls PRIVATE RPGITEM_BARE_CONTROLS)
 target_link_libraries(bare_controls PRIVATE editor_core)
 target_link_options(bare_controls PRIVATE -municode)

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/control_names.h"
 #include "editor/power_text.h"
+#include "layout/control_names.h"
 
 namespace editor {
 

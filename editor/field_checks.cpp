@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editor/control_names.h"
+#include "layout/control_names.h"
 
 namespace editor {
 

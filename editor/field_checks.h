@@ -15,7 +15,7 @@
 namespace editor {
 
 struct FieldProblem {
-    std::string_view control;  // the box holding the value (editor/control_names.h)
+    std::string_view control;  // the box holding the value (layout/control_names.h)
     std::string_view field;    // its name as the form shows it, e.g. 护甲
     std::string reason;        // why, in a sentence
 };

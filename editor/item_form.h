@@ -1,3 +1,7 @@
+// editor/ — the item: its form's values, the commands composed from them,
+// the powers' texts, the field checks, the format codes, and the text
+// helpers all of it stands on. Pure; calls only layout/.
+//
 // A snapshot of the item form: what the composer reads, nothing else.
 #pragma once
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "editor/control_names.h"
 #include "editor/text.h"
+#include "layout/control_names.h"
 
 namespace editor {
 

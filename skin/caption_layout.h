@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "editor/dpi_scale.h"
+#include "layout/dpi_scale.h"
 #include "skin/skin_geometry.h"
 
 namespace skin {
@@ -32,7 +32,7 @@ struct ButtonGeometry {
 };
 
 // The figures above are for 96 DPI; a strip and its buttons are laid out at
-// the window's DPI, each figure scaled (editor/dpi_scale.h).
+// the window's DPI, each figure scaled (layout/dpi_scale.h).
 struct Strip {
     int left = 0, top = 0, width = 0, height = kStripHeight;
     int dpi = editor::kBaseDpi;

@@ -1,11 +1,11 @@
 // The DPI a window is drawn at: the one place that asks the system, and the
 // record of the DPI each top-level window laid itself out at. Every figure
-// given for 96 DPI is scaled from it (editor/dpi_scale.h).
+// given for 96 DPI is scaled from it (layout/dpi_scale.h).
 #pragma once
 
 #include <windows.h>
 
-#include "editor/dpi_scale.h"
+#include "layout/dpi_scale.h"
 
 namespace skin {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/control_names.h"
-#include "editor/layout.h"
+#include "layout/control_names.h"
+#include "layout/layout.h"
 
 namespace cli_test {
 

@@ -2,14 +2,14 @@
 // files written by the item file's own writer.
 #include <gtest/gtest.h>
 
-#include "editor/command_import.h"
 #include "editor/compose.h"
-#include "editor/item_file.h"
 #include "editor/text.h"
+#include "formats/command_import.h"
+#include "formats/item_file.h"
 #include "res/version.h"
 #include "tests/cli/generated_forms.h"
 #include "tests/cli/tool_process.h"
-#include "tests/native/gbk_codec.h"
+#include "tests/native/formats/gbk_codec.h"
 
 namespace {
 

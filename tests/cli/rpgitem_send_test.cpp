@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "editor/compose.h"
-#include "editor/item_file.h"
+#include "formats/item_file.h"
 #include "tests/cli/tool_process.h"
 #include "tests/rcon/fake_server_process.h"
 

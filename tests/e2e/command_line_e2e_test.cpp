@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "editor/item_file.h"
+#include "formats/item_file.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "bridge/lookup.h"
-#include "editor/layout.h"
-#include "ui/win_text.h"
+#include "layout/layout.h"
+#include "ui/kit/win_text.h"
 
 using namespace ui;
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "editor/compose.h"
-#include "editor/item_file.h"
 #include "editor/unicode.h"
+#include "formats/item_file.h"
 #include "tests/cli/generated_forms.h"
 
 namespace {

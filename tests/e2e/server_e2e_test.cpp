@@ -19,10 +19,10 @@
 #include "bridge/rcon_session.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/rcon/fake_answers.h"
+#include "ui/kit/win_text.h"
 #include "ui/servers/run_result_view.h"
 #include "ui/servers/server_commands.h"
 #include "ui/servers/servers_dialog.h"
-#include "ui/win_text.h"
 
 using namespace ui;
 

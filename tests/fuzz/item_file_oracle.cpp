@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "editor/ini_document.h"
-#include "editor/item_file.h"
+#include "formats/ini_document.h"
+#include "formats/item_file.h"
 
 namespace fuzz {
 

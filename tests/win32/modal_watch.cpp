@@ -1,6 +1,6 @@
 #include "tests/win32/modal_watch.h"
 
-#include "ui/win_text.h"
+#include "ui/kit/win_text.h"
 
 using namespace ui;
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "skin/skin_engine.h"
-#include "ui/application.h"
+#include "ui/shell/application.h"
 
 using namespace ui;
 

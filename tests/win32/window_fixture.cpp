@@ -1,7 +1,7 @@
 #include "tests/win32/window_fixture.h"
 
-#include "ui/application.h"
-#include "ui/win_text.h"
+#include "ui/kit/win_text.h"
+#include "ui/shell/application.h"
 
 using namespace ui;
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/editor_window.h"
+#include "ui/shell/editor_window.h"
 
 // Processes pending messages for `milliseconds` (at least once).
 void pumpMessages(DWORD milliseconds = 0);

@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "ui/win_text.h"
 #include "editor/text.h"
+#include "ui/kit/win_text.h"
 
 namespace ui {
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "editor/control_names.h"
-#include "editor/layout.h"
-#include "ui/win_text.h"
+#include "layout/control_names.h"
+#include "layout/layout.h"
+#include "ui/kit/win_text.h"
 
 namespace ui {
 

@@ -2,12 +2,12 @@
 
 #include "editor/compose.h"
 #include "editor/effect_powers.h"
-#include "editor/layout.h"
 #include "editor/skill_powers.h"
-#include "ui/editor_window.h"
-#include "ui/item_editor.h"
-#include "ui/power_editor.h"
-#include "ui/win_text.h"
+#include "layout/layout.h"
+#include "ui/form/item_editor.h"
+#include "ui/form/power_editor.h"
+#include "ui/kit/win_text.h"
+#include "ui/shell/editor_window.h"
 
 namespace ui {
 

@@ -1,8 +1,8 @@
 // The item form's controls read into item-file data and written back from
-// it, by the item file's table of fields (editor/item_file.h).
+// it, by the item file's table of fields (formats/item_file.h).
 #pragma once
 
-#include "editor/item_file.h"
+#include "formats/item_file.h"
 
 namespace ui {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/ini_document.h"
-#include "editor/item_file.h"
+#include "formats/ini_document.h"
+#include "formats/item_file.h"
 
 namespace ui {
 

@@ -7,21 +7,21 @@
 #include <memory>
 #include <utility>
 
-#include "editor/command_import.h"
-#include "editor/control_names.h"
-#include "editor/layout.h"
 #include "editor/text.h"
-#include "editor/text_encoding.h"
+#include "formats/command_import.h"
+#include "formats/text_encoding.h"
+#include "layout/control_names.h"
+#include "layout/layout.h"
 #include "skin/handle_owners.h"
 #include "skin/window_dpi.h"
-#include "ui/editor_window.h"
 #include "ui/files/file_access.h"
 #include "ui/files/file_dialogs.h"
 #include "ui/files/form_file_data.h"
 #include "ui/files/long_work.h"
-#include "ui/information_box.h"
-#include "ui/user_settings.h"
-#include "ui/win_text.h"
+#include "ui/kit/information_box.h"
+#include "ui/kit/win_text.h"
+#include "ui/shell/editor_window.h"
+#include "ui/shell/user_settings.h"
 
 namespace ui {
 

@@ -1,3 +1,8 @@
+// ui/files/ — item files in the window: open, save, the dialogs, the form
+// read and written through formats/, the whole-file reads and writes. Calls
+// the window (ui/shell/), the form (ui/form/), ui/kit/, formats/, editor/,
+// layout/ and skin/.
+//
 // The main menu's item-file commands and the window's file events: new,
 // open, save, save as, import from the output box, recent files, the
 // recovery file, the command line and dropped files.

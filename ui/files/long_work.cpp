@@ -5,9 +5,9 @@
 #include <string>
 #include <thread>
 
-#include "ui/progress_window.h"
-#include "ui/tool_window.h"
-#include "ui/win_text.h"
+#include "ui/kit/progress_window.h"
+#include "ui/kit/win_text.h"
+#include "ui/shell/tool_window.h"
 
 namespace ui {
 

@@ -6,10 +6,10 @@
 
 #include "bridge/delivery.h"
 #include "bridge/win32_game_platform.h"
-#include "editor/control_names.h"
-#include "ui/editor_window.h"
-#include "ui/field_warnings.h"
-#include "ui/information_box.h"
+#include "layout/control_names.h"
+#include "ui/form/field_warnings.h"
+#include "ui/kit/information_box.h"
+#include "ui/shell/editor_window.h"
 
 namespace ui {
 

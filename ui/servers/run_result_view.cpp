@@ -1,9 +1,9 @@
 #include "ui/servers/run_result_view.h"
 
 #include "skin/window_dpi.h"
-#include "ui/form_controls.h"
-#include "ui/tool_window.h"
-#include "ui/win_text.h"
+#include "ui/kit/form_controls.h"
+#include "ui/kit/win_text.h"
+#include "ui/shell/tool_window.h"
 
 namespace ui {
 

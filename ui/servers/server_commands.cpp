@@ -1,9 +1,9 @@
 #include "ui/servers/server_commands.h"
 
-#include "ui/editor_window.h"
+#include "ui/kit/subclass.h"
 #include "ui/servers/server_delivery.h"
 #include "ui/servers/servers_dialog.h"
-#include "ui/subclass.h"
+#include "ui/shell/editor_window.h"
 
 namespace ui {
 

@@ -1,3 +1,7 @@
+// ui/servers/ — sending to servers from the window: the server list's dialog,
+// the run's progress and its result. Calls the window (ui/shell/), the form's
+// warnings, ui/files/, ui/kit/, bridge/, formats/, layout/ and skin/.
+//
 // The main window's server commands, 发送到服务器 (F5), 发送多个物品到服务器…
 // and 服务器设置…:
 // the main menu's items (F5 is 发送到服务器's key) and a private message, by

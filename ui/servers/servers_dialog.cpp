@@ -7,12 +7,12 @@
 #include "bridge/server_list.h"
 #include "bridge/win32_rcon_platform.h"
 #include "skin/window_dpi.h"
-#include "ui/application.h"
-#include "ui/form_controls.h"
-#include "ui/information_box.h"
+#include "ui/kit/form_controls.h"
+#include "ui/kit/information_box.h"
+#include "ui/kit/win_text.h"
 #include "ui/servers/server_delivery.h"
-#include "ui/tool_window.h"
-#include "ui/win_text.h"
+#include "ui/shell/application.h"
+#include "ui/shell/tool_window.h"
 
 namespace ui {
 
