@@ -4,6 +4,7 @@
 // themselves out from the DPI they recorded to the new one (controls, fonts,
 // the skin's caption), keep what the user typed, and come back as they were;
 // a message no system sends leaves them whole and on a screen.
+#include <winsock2.h>
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -111,19 +112,35 @@ RECT suggestedAt(HWND window, int from, int to) {
 }
 
 
-// A server that takes the connection and never answers: the run, and its
-// progress window, stay until they are cancelled.
-class SilentServer : public bridge::RconTransport {
+// A server that takes the connection and never answers: the connection
+// waits in its listening queue, so the run, and its progress window, stay
+// until they are cancelled.
+class SilentServer {
 public:
-    bridge::ConnectStatus connect(const std::string&, std::uint16_t, int, const std::atomic<bool>&) override {
-        return bridge::ConnectStatus::Connected;
+    SilentServer() {
+        WSADATA data;
+        WSAStartup(MAKEWORD(2, 2), &data);
+        socket_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        listen(socket_, 4);
+        int length = sizeof address;
+        getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
     }
-    bridge::IoStatus send(std::string_view) override { return bridge::IoStatus::Ok; }
-    bridge::Received receive(char*, std::size_t, int timeoutMs) override {
-        Sleep(static_cast<DWORD>(std::min(timeoutMs, 5)));
-        return {bridge::IoStatus::Timeout, 0};
+    ~SilentServer() {
+        closesocket(socket_);
+        WSACleanup();
     }
-    void close() override {}
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+    unsigned port() const { return port_; }
+
+private:
+    SOCKET socket_ = INVALID_SOCKET;
+    unsigned port_ = 0;
 };
 
 void ignoreMessage(std::string_view) {}
@@ -344,10 +361,10 @@ TEST_F(DpiMoveTest, TheProgressWindowFollowsAMoveToAnotherDpi) {
     CreateDirectoryW(appData.c_str(), nullptr);
     CreateDirectoryW((appData + L"\\RPGitemEditor").c_str(), nullptr);
     SetEnvironmentVariableW(L"APPDATA", appData.c_str());
+    const SilentServer server;
     std::ofstream(bridge::serversFilePath().c_str(), std::ios::binary)
-        << "[慢]\r\nhost=slow\r\npassword=pw\r\ntimeout_ms=60000\r\n";
+        << "[慢]\r\nhost=127.0.0.1\r\nport=" << server.port() << "\r\npassword=pw\r\ntimeout_ms=60000\r\n";
     const auto previousBox = ui::replaceInformationBox(ignoreMessage);
-    ui::useRconTransportsForTesting([] { return std::make_unique<SilentServer>(); });
     setText(editor::kOutputBox, "/rpgitem a create\r\n");
     ui::sendToServers(*window_);
     HWND progress = ui::serverRunProgressWindow();
@@ -359,7 +376,6 @@ TEST_F(DpiMoveTest, TheProgressWindowFollowsAMoveToAnotherDpi) {
     SendMessageW(progress, WM_COMMAND, IDCANCEL, 0);
     for (int i = 0; i < 300 && ui::serverRunInProgress(); ++i) pumpMessages(10);
     if (HWND view = ui::lastRunResultView()) DestroyWindow(view);
-    ui::useRconTransportsForTesting({});
     ui::replaceInformationBox(previousBox);
     DeleteFileW(bridge::serversFilePath().c_str());
 }
