@@ -55,19 +55,34 @@ std::string toServer(std::string_view utf8, const RconEndpoint& server, const Gb
 
 }  // namespace
 
-RconConversation::RconConversation(const RconEndpoint& server, const std::vector<std::string>& lines,
+std::shared_ptr<const EncodedLines> encodeLines(const std::vector<std::string>& lines, ServerEncoding encoding,
+                                                const GbkConverter& gbk) {
+    auto encoded = std::make_shared<EncodedLines>();
+    encoded->bodies.reserve(lines.size());
+    for (const std::string& line : lines) {
+        encoded->bodies.push_back(encoding == ServerEncoding::Gbk ? gbk.fromUtf8(line) : line);
+        if (!encodePacket(0, RconType::Command, encoded->bodies.back())) {
+            encoded->tooLong = encoded->bodies.size() - 1;
+            break;
+        }
+    }
+    return encoded;
+}
+
+RconConversation::RconConversation(const RconEndpoint& server, std::shared_ptr<const EncodedLines> lines,
                                    const GbkConverter& gbk, std::function<void(std::size_t)> progress,
                                    AnswerHandler answers)
-    : server_(server), gbk_(gbk), progress_(std::move(progress)), answers_(std::move(answers)) {
-    bodies_.reserve(lines.size());
-    for (const std::string& line : lines) {
-        bodies_.push_back(toServer(line, server, gbk));
-        if (!encodePacket(0, RconType::Command, bodies_.back())) {
-            line_ = bodies_.size() - 1;
-            stage_ = Stage::Line;  // names the line
-            stop(RconFailure::LineTooLong, bodies_.back().size());
-            return;
-        }
+    : server_(server),
+      gbk_(gbk),
+      progress_(std::move(progress)),
+      answers_(std::move(answers)),
+      lines_(std::move(lines)),
+      bodies_(lines_->bodies) {
+    if (lines_->tooLong < bodies_.size()) {
+        line_ = lines_->tooLong;
+        stage_ = Stage::Line;  // names the line
+        stop(RconFailure::LineTooLong, bodies_[line_].size());
+        return;
     }
     password_ = toServer(server.password, server, gbk);
     if (!encodePacket(0, RconType::Login, password_)) {

@@ -25,6 +25,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,13 +36,24 @@
 
 namespace bridge {
 
+// A run's lines as the servers of one encoding get them: made once and
+// shared by all those servers, so that a run of hundreds of servers holds
+// its lines once per encoding, not once per server.
+struct EncodedLines {
+    std::vector<std::string> bodies;
+    std::size_t tooLong = std::numeric_limits<std::size_t>::max();  // the first line (from 0) above a packet
+};
+std::shared_ptr<const EncodedLines> encodeLines(const std::vector<std::string>& lines, ServerEncoding encoding,
+                                                const GbkConverter& gbk);
+
 class RconConversation {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // Checks every line and the password first: when one cannot be sent the
-    // conversation is finished at once and nothing is to be connected.
-    RconConversation(const RconEndpoint& server, const std::vector<std::string>& lines, const GbkConverter& gbk,
+    // `lines` encoded for this server (encodeLines). A line or password that
+    // cannot be sent finishes the conversation at once: nothing is to be
+    // connected.
+    RconConversation(const RconEndpoint& server, std::shared_ptr<const EncodedLines> lines, const GbkConverter& gbk,
                      std::function<void(std::size_t linesDone)> progress, AnswerHandler answers);
 
     bool finished() const { return finished_; }
@@ -79,7 +92,8 @@ private:
     const GbkConverter& gbk_;
     std::function<void(std::size_t)> progress_;
     AnswerHandler answers_;
-    std::vector<std::string> bodies_;
+    std::shared_ptr<const EncodedLines> lines_;
+    const std::vector<std::string>& bodies_;
     std::string password_;
     RconDecoder decoder_;
     RconResult result_;

@@ -57,9 +57,10 @@ IoStatus ioStatusOf(const std::error_code& error) {
 struct ConcurrentRconRun::Loop {
     // One server of the run.
     struct Link {
-        Link(asio::io_context& io, const ServerEntry& server, const std::vector<std::string>& lines,
+        Link(asio::io_context& io, const ServerEntry& server, std::shared_ptr<const EncodedLines> lines,
              const GbkConverter& gbk, std::function<void(std::size_t)> progress, AnswerHandler answers)
-            : conversation(server.endpoint, lines, gbk, std::move(progress), std::move(answers)), socket(io) {}
+            : conversation(server.endpoint, std::move(lines), gbk, std::move(progress), std::move(answers)),
+              socket(io) {}
         RconConversation conversation;
         tcp::socket socket;
         std::vector<tcp::endpoint> addresses;
@@ -80,7 +81,11 @@ struct ConcurrentRconRun::Loop {
 
     void start() {
         links_.reserve(run_.servers_.size());
+        std::shared_ptr<const EncodedLines> encoded[2];  // by ServerEncoding
         for (std::size_t i = 0; i < run_.servers_.size(); ++i) {
+            const ServerEncoding encoding = run_.servers_[i].endpoint.encoding;
+            std::shared_ptr<const EncodedLines>& lines = encoded[encoding == ServerEncoding::Gbk ? 1 : 0];
+            if (!lines) lines = encodeLines(run_.lines_, encoding, run_.gbk_);
             AnswerHandler answers;
             if (run_.answers_) {
                 answers = [this, i](std::size_t line, std::string_view text, bool cut) {
@@ -88,7 +93,7 @@ struct ConcurrentRconRun::Loop {
                 };
             }
             links_.push_back(std::make_unique<Link>(
-                io_, run_.servers_[i], run_.lines_, run_.gbk_,
+                io_, run_.servers_[i], lines, run_.gbk_,
                 [this, i](std::size_t done) { run_.linesDone(i, done); }, std::move(answers)));
             waiting_.push_back(i);
         }

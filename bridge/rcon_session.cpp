@@ -13,7 +13,7 @@ RconResult runRcon(RconTransport& transport, const RconEndpoint& server, const s
                    const std::atomic<bool>& cancel, const std::function<void(std::size_t linesDone)>& progress,
                    const GbkConverter& gbk, const AnswerHandler& answers) {
     using Clock = RconConversation::Clock;
-    RconConversation conversation(server, lines, gbk, progress, answers);
+    RconConversation conversation(server, encodeLines(lines, server.encoding, gbk), gbk, progress, answers);
     if (conversation.finished()) return conversation.result();
     if (cancel.load()) {
         conversation.cancel();

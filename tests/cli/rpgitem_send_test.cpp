@@ -130,6 +130,24 @@ TEST(RpgitemSend, AFailingServerIsReportedAndTheOthersStillGetEverything) {
         << run.out;
 }
 
+TEST(RpgitemSend, AServerThatFailsStopsThereAndItsLaterItemsAreCalledUnsent) {
+    const ScratchFolder folder;
+    FakeServer closing({"--mode", "close", "--after", "2"});
+    FakeServer good({});
+    const std::string servers = serversFile(
+        folder, section("断开", closing.port(), "password=pw\n") + section("好", good.port(), "password=pw\n"));
+    const std::string sword = itemFile(folder, "sword", "");
+    const std::string bow = itemFile(folder, "bow", "");
+    const cli_test::ToolRun run = runTool({"send", sword, bow, "--servers", servers});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(good.log(), logged("sword", "") + logged("bow", "")) << "the other server is not held back";
+    const std::string closingName = "服务器「断开」(127.0.0.1:" + std::to_string(closing.port()) + ")";
+    EXPECT_NE(run.out.find(closingName + " " + sword + "：已发送 2/3 行；"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(closingName + " " + bow + "：已发送 0/3 行；此服务器在前面的物品处已停止，没有发送\n"),
+              std::string::npos)
+        << run.out;
+}
+
 TEST(RpgitemSend, NamedServersOnlyAndADryRunConnectsNowhere) {
     const ScratchFolder folder;
     FakeServer first({});
