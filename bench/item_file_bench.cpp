@@ -128,7 +128,7 @@ BENCHMARK(BM_OpenAndSave);
 
 void BM_ImportOutput(benchmark::State& state) {
     const std::string output = composedOutput(itemWith200Powers());
-    for (auto _ : state) benchmark::DoNotOptimize(editor::importCommands(output));
+    for (auto _ : state) benchmark::DoNotOptimize(editor::importBoxCommands(output));
 }
 BENCHMARK(BM_ImportOutput);
 
@@ -259,7 +259,7 @@ void measureHardShapes() {
             benchmark::DoNotOptimize(longest);
             // A hand-edited output is imported back, to name the lines that fit no field.
             if (parsed.data->handEditedOutput) {
-                benchmark::DoNotOptimize(editor::importCommands(*parsed.data->handEditedOutput).unmatched.size());
+                benchmark::DoNotOptimize(editor::importBoxCommands(*parsed.data->handEditedOutput).unmatched.size());
             }
         });
         const auto ratio = [&](const Cost& c, std::size_t output) {

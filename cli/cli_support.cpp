@@ -19,7 +19,7 @@ std::string lineLabel(std::string_view path, std::size_t line) {
 }
 
 std::optional<editor::ItemFileData> readItem(const std::string& path, std::size_t* warnings) {
-    const FileBytes file = readFileBytes(path, editor::kMaxItemFileBytes);
+    const FileBytes file = readFileBytes(path, editor::itemFileReadLimit());
     if (!file.bytes) {
         reportProblem(path, file.problem);
         return std::nullopt;

@@ -50,7 +50,7 @@ std::size_t checkLines(const std::string& path, const editor::ItemFileData& data
         }
     });
     if (data.handEditedOutput) {
-        const editor::ImportedItem imported = editor::importCommands(*data.handEditedOutput);
+        const editor::ImportedItem imported = editor::importBoxCommands(*data.handEditedOutput);
         std::vector<std::string_view> lines;
         if (!imported.unmatched.empty())
             editor::forEachBoxLine(text, [&](std::string_view line) { lines.push_back(line); });
@@ -142,7 +142,7 @@ int importCommand(const std::vector<std::string>& args) {
     for (const editor::LineNote& warning : commands.warnings) {
         reportProblem(lineLabel(shownSource, warning.line), warning.text);
     }
-    const editor::ImportedItem imported = editor::importCommands(*commands.text);
+    const editor::ImportedItem imported = editor::importCommandFile(*commands.text);
     if (imported.id.empty()) {
         reportProblem(shownSource, "没有可导入的指令：需要“/rpgitem 物品ID 指令”这样的行。");
         return kExitFailed;

@@ -253,20 +253,11 @@ private:
     bool createSeen_ = false;
 };
 
-// The lines of the output box's text, or of a command file: LF or CR LF
-// ends a line; a lone CR is a character (a power line of the box may hold one).
-std::vector<std::string_view> linesOf(std::string_view text) {
+// The lines of the output box's text, by the box's own rule: only CR LF
+// ends a line (a lone CR or LF is a character a power line may hold).
+std::vector<std::string_view> boxLinesOf(std::string_view text) {
     std::vector<std::string_view> lines;
-    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-    std::size_t from = 0;
-    while (from <= text.size()) {
-        std::size_t end = text.find('\n', from);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(from, end - from);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        lines.push_back(line);
-        from = end + 1;
-    }
+    forEachBoxLine(text, [&](std::string_view line) { lines.push_back(line); });
     return lines;
 }
 
@@ -435,9 +426,10 @@ std::string quotedId(std::string_view id) { return "â€œ" + std::string(id) + "â€
 
 }  // namespace
 
-ImportedItem importCommands(std::string_view text) {
+namespace {
+
+ImportedItem importLines(const std::vector<std::string_view>& lines) {
     ImportedItem result;
-    const std::vector<std::string_view> lines = linesOf(text);
     std::size_t firstLine = 0;
     const std::vector<std::string_view> ids = idCandidates(lines, firstLine);
     std::optional<Reading> best;
@@ -477,5 +469,11 @@ ImportedItem importCommands(std::string_view text) {
     sortByLine(result.warnings);
     return result;
 }
+
+}  // namespace
+
+ImportedItem importBoxCommands(std::string_view boxText) { return importLines(boxLinesOf(boxText)); }
+
+ImportedItem importCommandFile(std::string_view fileText) { return importLines(fileLines(fileText)); }
 
 }  // namespace editor

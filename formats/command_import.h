@@ -25,11 +25,16 @@ struct ImportedItem {
     std::vector<LineNote> warnings;
 };
 
-// Reads `text` (lines separated by CR LF or LF; a lone CR is a character). Power lines go to the skill,
-// potion or consume list by their power's kind, in their order. Of the ways
-// to cut the first command line into an id, those placing the most lines are
-// weighed, and the one whose form composes the lines back wins (the shorter
-// id on a tie, with a warning).
-ImportedItem importCommands(std::string_view text);
+// Reads command lines. Power lines go to the skill, potion or consume list
+// by their power's kind, in their order. Of the ways to cut the first
+// command line into an id, those placing the most lines are weighed, and the
+// one whose form composes the lines back wins (the shorter id on a tie, with
+// a warning). Two sources, two line rules:
+// the output box's text, where only CR LF ends a line (a lone CR or LF is a
+// character of the box: a power line may hold one) ...
+ImportedItem importBoxCommands(std::string_view boxText);
+// ... and a command file, read by the file line reader (CR LF, LF and CR
+// each end a line, see FileLineReader).
+ImportedItem importCommandFile(std::string_view fileText);
 
 }  // namespace editor

@@ -143,26 +143,45 @@ std::string blockTagFor(const std::vector<std::string_view>& lines) {
     return std::string(kBlockTag) + "_" + std::to_string(n);
 }
 
-void writeBlock(std::string& out, std::string_view opening, std::string_view text) {
+void writeBlock(std::string& out, std::string_view opening, std::string_view text, std::string_view end) {
     const auto lines = crLfLines(text);
     const std::string tag = blockTagFor(lines);
-    out.append(opening).append(tag).append(kLineBreak);
-    for (std::string_view line : lines) out.append(line).append(kLineBreak);
-    out.append(tag).append(kLineBreak);
+    out.append(opening).append(tag).append(end);
+    for (std::string_view line : lines) out.append(line).append(end);
+    out.append(tag).append(end);
 }
 
-void writeValue(std::string& out, std::string_view value) {
+void writeValue(std::string& out, std::string_view value, std::string_view end) {
     if (needsEscape(value)) {
-        writeBlock(out, std::string(kBlockOpening) + kEscapeMark, escaped(value));
+        writeBlock(out, std::string(kBlockOpening) + kEscapeMark, escaped(value), end);
     } else if (needsBlock(value)) {
-        writeBlock(out, kBlockOpening, value);
+        writeBlock(out, kBlockOpening, value, end);
     } else {
-        out.append(value).append(kLineBreak);
+        out.append(value).append(end);
     }
 }
 
-void writeComment(std::string& out, std::string_view comment) {
-    if (!comment.empty()) out.append(comment).append(kLineBreak);
+// Comments are held with CR LF between their lines.
+void writeComment(std::string& out, std::string_view comment, std::string_view end) {
+    if (comment.empty()) return;
+    for (std::string_view line : crLfLines(comment)) out.append(line).append(end);
+}
+
+// See IniDocument::lineEnd.
+std::string_view lineEndOf(std::string_view text) {
+    bool lf = false, cr = false;
+    for (std::size_t at = text.find_first_of("\r\n"); at != std::string_view::npos;
+         at = text.find_first_of("\r\n", at + 1)) {
+        if (text[at] == '\n') {
+            lf = lf || at == 0 || text[at - 1] != '\r';
+        } else if (at + 1 == text.size() || text[at + 1] != '\n') {
+            cr = true;
+        } else {
+            ++at;  // a CR LF pair
+        }
+        if (lf) break;
+    }
+    return lf ? std::string_view("\n") : cr ? std::string_view("\r") : kLineBreak;
 }
 
 void addLine(std::string& lines, std::string_view line) {
@@ -216,6 +235,7 @@ IniDocument::Parsed IniDocument::parse(std::string input) {
     document.text_ = std::move(input);
     std::string_view text = document.text_;
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    document.lineEnd_ = lineEndOf(text);
 
     // Keys in file order with their section, dealt out to the sections at
     // the end: each section's keys then take one exact allocation, and the
@@ -370,24 +390,35 @@ IniDocument::Parsed IniDocument::parse(std::string input) {
 }
 
 std::string IniDocument::serialize() const {
+    const std::string_view end = lineEnd_;
     std::string out(kByteOrderMark);
     bool first = true;
     for (const Section& section : sections_) {
-        if (!first) out.append(kLineBreak);
+        if (!first) out.append(end);
         first = false;
-        writeComment(out, section.comment);
-        if (!section.name.empty()) out.append("[").append(section.name).append("]").append(kLineBreak);
+        writeComment(out, section.comment, end);
+        if (!section.name.empty()) out.append("[").append(section.name).append("]").append(end);
         for (const Entry entry : section.entries) {
-            writeComment(out, entry.comment);
+            writeComment(out, entry.comment, end);
             out.append(entry.key).append("=");
-            writeValue(out, entry.value);
+            writeValue(out, entry.value, end);
         }
     }
     if (!closingComment_.empty()) {
-        if (!first) out.append(kLineBreak);
-        writeComment(out, closingComment_);
+        if (!first) out.append(end);
+        writeComment(out, closingComment_, end);
     }
     return out;
+}
+
+bool IniDocument::setLineEnd(std::string_view lineEnd) {
+    for (std::string_view known : {kLineBreak, std::string_view("\n"), std::string_view("\r")}) {
+        if (lineEnd == known) {
+            lineEnd_ = known;
+            return true;
+        }
+    }
+    return false;
 }
 
 IniDocument::IniDocument(const IniDocument& other)
@@ -395,7 +426,8 @@ IniDocument::IniDocument(const IniDocument& other)
       made_(other.made_),
       wasted_(other.wasted_),
       sections_(other.sections_),
-      closingComment_(other.closingComment_) {
+      closingComment_(other.closingComment_),
+      lineEnd_(other.lineEnd_) {
     adopt();
 }
 
@@ -404,7 +436,8 @@ IniDocument::IniDocument(IniDocument&& other) noexcept
       made_(std::move(other.made_)),
       wasted_(other.wasted_),
       sections_(std::move(other.sections_)),
-      closingComment_(std::move(other.closingComment_)) {
+      closingComment_(std::move(other.closingComment_)),
+      lineEnd_(other.lineEnd_) {
     adopt();
 }
 
@@ -419,6 +452,7 @@ IniDocument& IniDocument::operator=(IniDocument&& other) noexcept {
     wasted_ = other.wasted_;
     sections_ = std::move(other.sections_);
     closingComment_ = std::move(other.closingComment_);
+    lineEnd_ = other.lineEnd_;
     adopt();
     return *this;
 }

@@ -23,8 +23,9 @@
 // last key stay at the end. A section that appears again is read as one
 // with the first: its header is kept with the key below it (its comment
 // lines), so a save writes it back. A key twice in one section is refused.
-// Files: written as UTF-8 with a byte-order mark and CR LF; read with or
-// without the mark, with CR LF, LF or CR.
+// Files: written as UTF-8 with a byte-order mark; read with or without the
+// mark, with CR LF, LF or CR. A document keeps the line end of the text it
+// read (CR LF for a new one): see lineEnd().
 // Names: section names and keys are single-line, without blanks at either
 // end; a key holds no "=" and does not start with ";", "#" or "[", and a
 // section name holds no "]". setValue refuses other names.
@@ -126,9 +127,17 @@ public:
     struct Parsed;
     static Parsed parse(std::string text);
 
-    // The whole file: byte-order mark, CR LF line ends, sections and keys in
-    // their order, a blank line between sections, the closing comment last.
+    // The whole file: byte-order mark, lineEnd() after each line, sections
+    // and keys in their order, a blank line between sections, the closing
+    // comment last.
     std::string serialize() const;
+
+    // The line end serialize writes: CR LF for a new document and for text
+    // whose every line end was CR LF; else the shorter end the text used (LF
+    // before CR), so that a file saved again is never longer by its ends.
+    std::string_view lineEnd() const { return lineEnd_; }
+    // One of "\r\n", "\n", "\r"; false (and no change) for anything else.
+    bool setLineEnd(std::string_view lineEnd);
 
     std::optional<std::string_view> value(std::string_view section, std::string_view key) const;
     const Section* section(std::string_view name) const;
@@ -181,6 +190,7 @@ private:
     std::size_t wasted_ = 0;
     std::vector<Section> sections_;
     std::string closingComment_;
+    std::string_view lineEnd_ = kLineBreak;  // always one of the three literals
 };
 
 struct IniDocument::Parsed {

@@ -381,13 +381,45 @@ const std::array kFormBindings{
     FormBinding{.control = kConsumeList, .list = &ItemForm::consumePowers},
 };
 
+// Whether the document holds the field: its key, or a list's section.
+bool documentHolds(const IniDocument& document, const ItemFileField& field) {
+    return field.kind == List ? document.section(field.section) != nullptr
+                              : document.value(field.section, field.key).has_value();
+}
+
+// Every key a save writes is in the document: a save then adds nothing.
+bool documentHoldsEveryKey(const IniDocument& document) {
+    return document.value(kFileSection, kFormatKey) &&
+           std::all_of(kFields.begin(), kFields.end(), [&](const auto& f) { return documentHolds(document, f); });
+}
+
 }  // namespace
 
 std::span<const ItemFileField> itemFileFields() { return kFields; }
 
-std::string itemFileSizeProblem(std::size_t bytes) {
-    if (bytes <= kMaxItemFileBytes) return {};
+std::size_t itemFileKeysAllowance() {
+    static const std::size_t allowance = [] {
+        ItemFileData newForm;  // every key as a new form holds it
+        for (const auto& field : kFields) addNewFormState(field, newForm);
+        // Serialized alone, the first section has no blank line above it; in a file each one has.
+        return serializeItemFile(newForm).size() + kLineBreak.size();
+    }();
+    return allowance;
+}
+
+std::size_t itemFileReadLimit() { return kMaxItemFileBytes + itemFileKeysAllowance(); }
+
+std::string itemFileSizeProblem(std::size_t bytes, bool holdsEveryKey) {
+    if (bytes <= kMaxItemFileBytes + (holdsEveryKey ? itemFileKeysAllowance() : 0)) return {};
     return "文件太大（" + megabytes(bytes) + "），物品文件不能超过 " + megabytes(kMaxItemFileBytes) + "。";
+}
+
+bool holdsEveryKey(const ItemFileData& data) {
+    return std::all_of(kFields.begin(), kFields.end(), [&](const ItemFileField& field) {
+        const std::string control(field.control);
+        return data.texts.contains(control) || data.checks.contains(control) || data.selections.contains(control) ||
+               data.lists.contains(control) || documentHolds(data.document, field);
+    });
 }
 
 const ItemFileField* itemFileFieldOf(std::string_view control) {
@@ -404,13 +436,19 @@ ParsedItemFile parseItemFile(std::string_view bytes, const Cp936ToUtf8& cp936ToU
         parsed.line = line;
         return parsed;
     };
-    if (std::string problem = itemFileSizeProblem(bytes.size()); !problem.empty()) return refused(problem);
+    // Above the plain limit, only a file holding every key a save writes is read.
+    const std::string sizeProblem = itemFileSizeProblem(bytes.size());
+    if (bytes.size() > itemFileReadLimit()) return refused(sizeProblem);
     DecodedText text = decodeText(bytes, cp936ToUtf8);
-    if (!text.text) return refused(std::move(text.error), text.line);
+    if (!text.text) return sizeProblem.empty() ? refused(std::move(text.error), text.line) : refused(sizeProblem);
     if (text.text->find_first_not_of(" \t\r\n") == std::string::npos) return refused("文件是空的。");
     IniDocument::Parsed ini = IniDocument::parse(std::move(*text.text));
-    if (!ini.document) return refused("文件已损坏或不完整：" + ini.error, ini.line);
+    if (!ini.document) {
+        if (!sizeProblem.empty()) return refused(sizeProblem);
+        return refused("文件已损坏或不完整：" + ini.error, ini.line);
+    }
     const IniDocument& document = *ini.document;
+    if (!sizeProblem.empty() && !documentHoldsEveryKey(document)) return refused(sizeProblem);
     if (!hasItemSection(document)) return refused("文件里没有物品的任何一节（如 [item]），不是物品文件。");
     const Places places(document);
     if (const auto format = document.value(kFileSection, kFormatKey); format && *format != kFormat) {

@@ -47,13 +47,25 @@ const ItemFileField* itemFileFieldOf(std::string_view control);
 inline constexpr std::string_view kItemFileOutputSection = "output";
 inline constexpr std::string_view kItemFileOutputKey = "text";
 
-// Files above this size are refused before they are read, and never
-// written: what a save would write is measured first.
+// The size limit of an item file. A save writes every key of the table
+// (the form's fields and the power editors' choices, with the format), and
+// a file written by hand or by the command-line tool may leave any out, so
+// a file holding all of them may be larger by the most they add
+// (itemFileKeysAllowance): a file that opens then saves again unchanged, and
+// what the editor saves opens again.
 inline constexpr std::size_t kMaxItemFileBytes = 16u * 1024 * 1024;
 
-// "" when a file of `bytes` bytes is within kMaxItemFileBytes; else the
-// problem, a Chinese sentence naming both sizes.
-std::string itemFileSizeProblem(std::size_t bytes);
+// The most an unchanged save adds to a file: the byte-order mark and every
+// key as a new form holds it, with the section headers and the blank lines
+// between sections, at CR LF (the longest line end).
+std::size_t itemFileKeysAllowance();
+// The most bytes any item file may have: readers stop reading beyond it.
+std::size_t itemFileReadLimit();
+
+// "" when a file of `bytes` bytes is within the limit (raised by the
+// allowance when the file holds every key a save writes); else the problem,
+// a Chinese sentence naming both sizes.
+std::string itemFileSizeProblem(std::size_t bytes, bool holdsEveryKey = false);
 
 // What one item file holds. A control absent from a map was not in the file
 // (or not read from the window) and is left as it is.
@@ -86,9 +98,12 @@ struct ParsedItemFile {
 // new form (the layout's initial text, tick, no selection, an empty list).
 ParsedItemFile parseItemFile(std::string_view bytes, const Cp936ToUtf8& cp936ToUtf8);
 
-// The file's bytes: UTF-8 with a byte-order mark, CR LF. Every field present
+// The file's bytes: UTF-8 with a byte-order mark, with the line end of the
+// file read (data.document.lineEnd(); CR LF for a new one). Every field present
 // in `data` is written; whatever else `data.document` holds is kept.
 std::string serializeItemFile(const ItemFileData& data);
+// Whether the file serializeItemFile(data) writes holds every key of the table.
+bool holdsEveryKey(const ItemFileData& data);
 
 // The form's fields as data (no editor choices, no output text), and back;
 // absent fields read as the form's defaults.

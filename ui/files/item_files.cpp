@@ -74,7 +74,8 @@ void settle(EditorWindow& w, const std::wstring& path, editor::IniDocument docum
 // problem, or "" with `bytes` set.
 std::string serializedItemFile(const editor::ItemFileData& data, std::string& bytes) {
     bytes = editor::serializeItemFile(data);
-    if (std::string problem = editor::itemFileSizeProblem(bytes.size()); !problem.empty()) {
+    if (std::string problem = editor::itemFileSizeProblem(bytes.size(), editor::holdsEveryKey(data));
+        !problem.empty()) {
         return problem + "原来的文件没有改动。";
     }
     return {};
@@ -99,7 +100,7 @@ struct ReadItemFile {
 std::optional<editor::ItemFileData> readItemFile(HWND owner, const std::wstring& path, std::string& doubts) {
     std::optional<ReadItemFile> read =
         runLongWork<ReadItemFile>(owner, "正在读取文件" + quoted(PathFindFileNameW(path.c_str())) + "…", [path] {
-            ReadItemFile r{readWholeFile(path, editor::kMaxItemFileBytes), {}, 0};
+            ReadItemFile r{readWholeFile(path, editor::itemFileReadLimit()), {}, 0};
             // The bytes go once parsed; `file.bytes` stays set: the read succeeded.
             if (r.file.bytes)
                 r.parsed = editor::parseItemFile(*std::exchange(r.file.bytes, std::string()), cp936ToUtf8);
@@ -270,7 +271,7 @@ bool saveItemAs(EditorWindow& w) {
 
 void importFromOutput(EditorWindow& w) {
     std::optional<editor::ImportedItem> imported = runLongWork<editor::ImportedItem>(
-        w.hwnd(), "正在导入输出框里的指令…", [text = w.output().text()] { return editor::importCommands(text); });
+        w.hwnd(), "正在导入输出框里的指令…", [text = w.output().text()] { return editor::importBoxCommands(text); });
     if (imported) importText(w, *imported);
 }
 
@@ -362,7 +363,7 @@ void importCommandFile(EditorWindow& w, const std::wstring& path) {
             ReadCommands r{readWholeFile(path, editor::kMaxItemFileBytes), {}, {}};
             // The bytes go once decoded; `file.bytes` stays set: the read succeeded.
             if (r.file.bytes) r.commands = editor::decodeText(*std::exchange(r.file.bytes, std::string()), cp936ToUtf8);
-            if (r.commands.text) r.imported = editor::importCommands(*r.commands.text);
+            if (r.commands.text) r.imported = editor::importCommandFile(*r.commands.text);
             return r;
         });
     if (!read) return;

@@ -155,6 +155,27 @@ std::string withLineEnds(const std::string& crLfText, std::string_view lineEnd) 
     return out;
 }
 
+// The ways composed text reaches the import: the output box's CR LF text, and
+// command files with CR LF or LF ends. A file cannot hold a line with a lone
+// CR (it ends the line there), so such text is imported from the box only.
+struct Source {
+    std::string_view lineEnd;
+    bool fromFile;
+};
+constexpr Source kSources[] = {{"\r\n", false}, {"\r\n", true}, {"\n", true}};
+
+bool holdsLoneCr(std::string_view text) {
+    for (std::size_t at = text.find('\r'); at != std::string_view::npos; at = text.find('\r', at + 1)) {
+        if (at + 1 == text.size() || text[at + 1] != '\n') return true;
+    }
+    return false;
+}
+
+ImportedItem importFrom(const Source& source, const std::string& crLfText) {
+    const std::string text = withLineEnds(crLfText, source.lineEnd);
+    return source.fromFile ? importCommandFile(text) : importBoxCommands(text);
+}
+
 TEST(ImportCommands, ComposingTheImportedFormGivesTheImportedText) {
     FormGenerator generate(20261210);
     std::mt19937 random(7);
@@ -162,9 +183,10 @@ TEST(ImportCommands, ComposingTheImportedFormGivesTheImportedText) {
     for (int round = 0; round < 3000; ++round) {
         const ItemForm form = generate.next();
         const std::string text = composedText(form);
-        for (std::string_view lineEnd : {"\r\n", "\n"}) {
+        for (const Source& source : kSources) {
+            if (source.fromFile && holdsLoneCr(text)) continue;
             for (const std::string& input : {text, shuffledLines(text, random)}) {
-                const ImportedItem imported = importCommands(withLineEnds(input, lineEnd));
+                const ImportedItem imported = importFrom(source, input);
                 ASSERT_EQ(composedText(imported.form), text) << "round " << round << "\n" << input;
                 ASSERT_TRUE(imported.unmatched.empty()) << imported.unmatched.front();
                 ASSERT_TRUE(imported.warnings.empty()) << imported.warnings.front().text;
@@ -185,8 +207,9 @@ TEST(ImportCommands, ComposingTheImportOfAFormWithListsFromFilesGivesTheSameText
     for (int round = 0; round < 3000; ++round) {
         const ItemForm form = generate.next();
         const std::string text = composedText(form);
-        for (std::string_view lineEnd : {"\r\n", "\n"}) {
-            const ImportedItem imported = importCommands(withLineEnds(text, lineEnd));
+        for (const Source& source : kSources) {
+            if (source.fromFile && holdsLoneCr(text)) continue;
+            const ImportedItem imported = importFrom(source, text);
             ASSERT_EQ(composedText(imported.form), text) << "round " << round << "\n" << text;
             ASSERT_TRUE(imported.unmatched.empty()) << imported.unmatched.front();
             ASSERT_TRUE(imported.warnings.empty()) << imported.warnings.front().text;
@@ -210,7 +233,7 @@ struct TwoWayId {
 class ImportTwoWayId : public testing::TestWithParam<TwoWayId> {};
 
 TEST_P(ImportTwoWayId, ComposesBackOrWarns) {
-    const ImportedItem imported = importCommands(GetParam().text);
+    const ImportedItem imported = importCommandFile(GetParam().text);
     EXPECT_EQ(imported.id, GetParam().id);
     if (GetParam().warningLine == 0) {
         EXPECT_TRUE(imported.warnings.empty()) << imported.warnings.front().text;
@@ -246,7 +269,7 @@ struct IdWithBlanks {
 class ImportIdWithBlanks : public testing::TestWithParam<IdWithBlanks> {};
 
 TEST_P(ImportIdWithBlanks, IsTheTextBeforeTheSubCommand) {
-    const ImportedItem imported = importCommands(GetParam().text);
+    const ImportedItem imported = importBoxCommands(GetParam().text);
     EXPECT_EQ(imported.id, GetParam().id);
     EXPECT_EQ(imported.form.id, GetParam().id);
     EXPECT_EQ(imported.unmatched.size(), GetParam().unmatched);
@@ -264,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
         IdWithBlanks{"/rpgitem\r\n/rpgitem solo remove\r\n", "solo", 1}));
 
 TEST(ImportCommands, PowerLinesGoToTheListOfTheirKind) {
-    const ImportedItem imported = importCommands(
+    const ImportedItem imported = importBoxCommands(
         "/rpgitem x power throw tick 5 t f 0 0\r\n/rpgitem x power arrowrain tick 0 0 0 0|8 0 0\r\n"
         "/rpgitem x power arrow tick 1 2\r\n/rpgitem x power potionthrow hit 0 speed\r\n"
         "/rpgitem x power potionhit tick 0 0 speed 1\r\n/rpgitem x power food tick 5\r\n"
@@ -300,7 +323,7 @@ TEST_P(ImportMixedPowers, ComeBackInTheirOrder) {
         form.dropChance = "5";
     }
     const std::string text = composedText(form);
-    const ImportedItem imported = importCommands(text);
+    const ImportedItem imported = importBoxCommands(text);
     EXPECT_EQ(composedText(imported.form), text);
     EXPECT_TRUE(imported.unmatched.empty());
     if (!GetParam().drop.empty()) {
@@ -326,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<MixedPowers>& param) { return param.param.name; });
 
 TEST(ImportCommands, MapsEachSubCommandToItsField) {
-    const ImportedItem imported = importCommands(
+    const ImportedItem imported = importCommandFile(
         "/rpgitem s give\n/rpgitem s keep enchant false\n/rpgitem s item 276 3\n/rpgitem s disappear  gone  \n"
         "/rpgitem s permission rpg.use true\n/rpgitem s drop Bat 20\n/rpgitem s durability togglebar\n"
         "/rpgitem s description desc add 第一行\n/rpgitem s description desc add \n/rpgitem s remove\n");
@@ -347,7 +370,7 @@ TEST(ImportCommands, MapsEachSubCommandToItsField) {
 }
 
 TEST(ImportCommands, ReturnsLinesThatFitNoFieldInTheirOrder) {
-    const ImportedItem imported = importCommands(
+    const ImportedItem imported = importBoxCommands(
         "\r\n/rpgitem sword display 剑\r\n"
         "/rpgitem other display 别的\r\n"   // another id
         "/give @p diamond_sword\r\n"        // another command
@@ -372,9 +395,30 @@ TEST(ImportCommands, ReturnsLinesThatFitNoFieldInTheirOrder) {
                                         "/rpgitem sword display ", "/rpgitem sword permission x", "/rpgitem sword"}));
 }
 
+// The box keeps a lone CR or LF inside a line; a command file ends a line at either.
+TEST(ImportCommands, TheBoxAndAFileEachSplitByTheirOwnRule) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> boxPowers, filePowers;
+    };
+    const std::vector<Case> cases{
+        {"/rpgitem x power fly\rtick 5\r\n/rpgitem x power aoe tick 5\r\n", {"fly\rtick 5", "aoe tick 5"},
+         {"fly", "aoe tick 5"}},
+        {"/rpgitem x power aoe tick 5\r/rpgitem x power arrow tick 1 2\r",
+         {"aoe tick 5\r/rpgitem x power arrow tick 1 2\r"}, {"aoe tick 5", "arrow tick 1 2"}},
+        {"/rpgitem x power aoe tick 5\n/rpgitem x power arrow tick 1 2\n",
+         {"aoe tick 5\n/rpgitem x power arrow tick 1 2\n"}, {"aoe tick 5", "arrow tick 1 2"}},
+    };
+    for (const Case& c : cases) {
+        const ImportedItem box = importBoxCommands(c.text), file = importCommandFile(c.text);
+        EXPECT_EQ(box.form.skillPowers, c.boxPowers) << c.text;
+        EXPECT_EQ(file.form.skillPowers, c.filePowers) << c.text;
+    }
+}
+
 TEST(ImportCommands, NothingToImportGivesAnEmptyForm) {
     for (std::string_view text : {"", "\r\n\r\n", "hello"}) {
-        const ImportedItem imported = importCommands(text);
+        const ImportedItem imported = importBoxCommands(text);
         EXPECT_EQ(imported.id, "");
         EXPECT_TRUE(composeCommands(imported.form).empty());
     }

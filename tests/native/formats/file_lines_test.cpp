@@ -4,6 +4,7 @@
 
 #include "bridge/server_list.h"
 #include "editor/text.h"
+#include "formats/command_import.h"
 #include "formats/ini_document.h"
 #include "formats/item_file.h"
 #include "formats/text_encoding.h"
@@ -95,6 +96,14 @@ TEST_P(EveryFileReader, TheEncodingGuessNamesTheSameLine) {
     ASSERT_TRUE(guessed.text) << guessed.error;
     ASSERT_EQ(guessed.warnings.size(), 1u);
     EXPECT_EQ(guessed.warnings[0].line, 3u);
+}
+
+TEST_P(EveryFileReader, TheCommandFileImportReadsTheSameLines) {
+    const Written f = file({"/rpgitem x create", "", "/rpgitem x display 冰霜", "/rpgitem y give", "/rpgitem x gve"});
+    const ImportedItem imported = importCommandFile(f.text);
+    EXPECT_EQ(imported.id, "x");
+    EXPECT_EQ(imported.form.displayName, "冰霜");
+    EXPECT_EQ(imported.unmatched, (std::vector<std::string>{"/rpgitem y give", "/rpgitem x gve"}));
 }
 
 TEST_P(EveryFileReader, TheItemFileReaderReadsValuesAndNamesProblemLines) {

@@ -87,6 +87,39 @@ TEST(IniDocument, ReadsFilesWithAndWithoutByteOrderMarkAndWithLfLines) {
     }
 }
 
+// A file is saved with the ends it was read with, unless that would make it longer.
+TEST(IniDocument, KeepsTheLineEndOfTheTextItRead) {
+    struct Case {
+        std::string_view text, lineEnd;
+    };
+    for (const Case& c : {Case{"; c\r\n[s]\r\nk=v\r\nm=<<<E\r\na\r\nb\r\nE\r\n", "\r\n"},
+                          Case{"; c\n[s]\nk=v\nm=<<<E\na\nb\nE\n", "\n"},
+                          Case{"; c\r[s]\rk=v\rm=<<<E\ra\rb\rE\r", "\r"},
+                          Case{"; c\r\n[s]\nk=v\r\nm=<<<E\ra\r\nb\nE", "\n"},
+                          Case{"; c\r[s]\r\nk=v\r\nm=<<<E\ra\r\nb\r\nE", "\r"},
+                          Case{"[s]", "\r\n"}}) {
+        IniDocument document = parsed(c.text);
+        EXPECT_EQ(document.lineEnd(), c.lineEnd) << c.text;
+        ASSERT_TRUE(document.setValue("s", "new", "x\r\ny"));
+        std::string expected = "\xEF\xBB\xBF";
+        for (std::string_view line : {"; c", "[s]", "k=v", "m=<<<END_OF_TEXT", "a", "b", "END_OF_TEXT",
+                                      "new=<<<END_OF_TEXT", "x", "y", "END_OF_TEXT"}) {
+            if (c.text == "[s]" && line == "; c") break;
+            expected.append(line).append(c.lineEnd);
+        }
+        if (c.text == "[s]") expected = "\xEF\xBB\xBF[s]\r\nnew=<<<END_OF_TEXT\r\nx\r\ny\r\nEND_OF_TEXT\r\n";
+        EXPECT_EQ(document.serialize(), expected) << c.text;
+        EXPECT_EQ(reread(document).value("s", "new"), "x\r\ny");
+    }
+    IniDocument made;
+    EXPECT_EQ(made.lineEnd(), "\r\n");
+    EXPECT_FALSE(made.setLineEnd("\n\r"));
+    ASSERT_TRUE(made.setLineEnd("\n"));
+    made.setValue("a", "b", "c");
+    EXPECT_EQ(made.serialize(), "\xEF\xBB\xBF[a]\nb=c\n");
+    EXPECT_EQ(IniDocument(made).lineEnd(), "\n");  // copies keep it
+}
+
 TEST(IniDocument, KeepsOrderCommentsAndUnknownEntriesThroughLoadAndSave) {
     const std::string text =
         "\xEF\xBB\xBF; written by hand\r\n[zeta]\r\nz=1\r\n; why a is here\r\na=2\r\n\r\n[alpha]\r\nm=3\r\nb=4\r\n";

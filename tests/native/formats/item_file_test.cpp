@@ -497,6 +497,62 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ItemFileNearTheLimit,
                                          NearLimit{"OneLongValueOfEscapes", editor::kDisplayNameBox, "\\\x07"}),
                          [](const testing::TestParamInfo<NearLimit>& param) { return param.param.name; });
 
+// A file written by hand up to the limit, without the editor's own keys,
+// with or without a mark, in each line end: it opens, saves (with its own
+// line ends, the editor's keys added) and opens again as the same item.
+TEST(ItemFileAtTheLimit, AFileThatOpensSavesAndOpensAgain) {
+    for (std::string_view lineEnd : {"\n", "\r\n", "\r"}) {
+        for (const bool mark : {false, true}) {
+            const std::string head = std::string(mark ? "\xEF\xBB\xBF" : "") + "[item]" + std::string(lineEnd) +
+                                     "id=x" + std::string(lineEnd) + "lore=";
+            const std::string lore(kMaxItemFileBytes - head.size() - lineEnd.size(), 'a');
+            const std::string file = head + lore + std::string(lineEnd);
+            ASSERT_EQ(file.size(), kMaxItemFileBytes);
+            const ParsedItemFile opened = parseItemFile(file, kGbk);
+            ASSERT_TRUE(opened.data) << opened.error;
+            EXPECT_EQ(opened.data->document.lineEnd(), lineEnd);
+            ASSERT_TRUE(holdsEveryKey(*opened.data));  // as the window's form does
+
+            const std::string saved = serializeItemFile(*opened.data);
+            EXPECT_GT(saved.size(), kMaxItemFileBytes);
+            EXPECT_LE(saved.size(), kMaxItemFileBytes + itemFileKeysAllowance());
+            EXPECT_EQ(itemFileSizeProblem(saved.size(), true), "");
+            EXPECT_EQ(saved.find(lineEnd == "\n" ? "\r" : lineEnd == "\r" ? "\n" : "\n\n"), std::string::npos);
+            const ParsedItemFile reopened = parseItemFile(saved, kGbk);
+            ASSERT_TRUE(reopened.data) << reopened.error;
+            EXPECT_TRUE(reopened.data->texts.at(std::string(editor::kLoreBox)) == lore);
+            EXPECT_EQ(serializeItemFile(*reopened.data).size(), saved.size());
+
+            // One byte more than the limit allows, either way, is refused by reader and writer alike.
+            const std::string overPlain = head + lore + "a" + std::string(lineEnd);
+            EXPECT_NE(parseItemFile(overPlain, kGbk).error.find("16.0 MB"), std::string::npos);
+            const std::size_t allowed = kMaxItemFileBytes + itemFileKeysAllowance();
+            ItemFileData grown = *reopened.data;
+            grown.texts[std::string(editor::kLoreBox)] += std::string(allowed - saved.size() + 1, 'b');
+            const std::string overSaved = serializeItemFile(grown);
+            ASSERT_EQ(overSaved.size(), allowed + 1);
+            const std::string problem = itemFileSizeProblem(overSaved.size(), holdsEveryKey(grown));
+            EXPECT_NE(problem.find("16.0 MB"), std::string::npos);
+            EXPECT_EQ(parseItemFile(overSaved, kGbk).error, problem);
+        }
+    }
+}
+
+// The allowance is what a save of a new form's keys takes, not a guess: a
+// file of one key, without a mark, saves to exactly that with its one value.
+TEST(ItemFileAtTheLimit, TheAllowanceIsWhatTheKeysOfANewFormTake) {
+    const std::size_t allowance = itemFileKeysAllowance();
+    EXPECT_GT(allowance, 500u);
+    EXPECT_LT(allowance, 8192u);
+    EXPECT_EQ(itemFileReadLimit(), kMaxItemFileBytes + allowance);
+    const ParsedItemFile oneKey = parseItemFile("[item]\r\nid=x\r\n", kGbk);
+    ASSERT_TRUE(oneKey.data) << oneKey.error;
+    const std::size_t newFormId = controlNamed(editor::kIdBox).text.size();
+    // (the one blank line fewer: the file's first section has none above it)
+    EXPECT_EQ(serializeItemFile(*oneKey.data).size() + 2, allowance + 1 - newFormId);
+    EXPECT_FALSE(holdsEveryKey(itemFileDataOf(ItemForm{})));  // the form's fields without the editors' choices
+}
+
 // The same file with CR LF, LF or CR line ends: every problem on the same line.
 struct PlacedProblem {
     std::string name;
