@@ -47,6 +47,6 @@ function(add_delay_import_library dll)
   add_dependencies(delay_${dll} delay_${dll}_library)
 endfunction()
 
-foreach(dll comdlg32 crypt32 ws2_32)
+foreach(dll comdlg32 crypt32)
   add_delay_import_library(${dll})
 endforeach()

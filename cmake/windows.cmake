@@ -15,7 +15,7 @@ add_library(bridge_win STATIC
   bridge/win32_game_platform.cpp
   bridge/win32_rcon_platform.cpp
 )
-target_link_libraries(bridge_win PUBLIC bridge_core user32 delay_ws2_32 delay_crypt32 ws2_32 crypt32 shell32)
+target_link_libraries(bridge_win PUBLIC bridge_core user32 delay_crypt32 ws2_32 crypt32 shell32)
 
 add_library(editor_win STATIC
   ui/shell/application.cpp
@@ -56,7 +56,7 @@ add_library(editor_win STATIC
   ui/help/web_view.cpp
 )
 target_link_libraries(editor_win PUBLIC editor_core output_core bridge_core bridge_win comctl32 delay_comdlg32 comdlg32 gdiplus
-  shell32 shlwapi ole32 oleaut32 uuid gdi32 user32 delay_ws2_32 delay_crypt32 ws2_32 crypt32)
+  shell32 shlwapi ole32 oleaut32 uuid gdi32 user32 delay_crypt32 ws2_32 crypt32)
 
 # The skin engine: owner-drawn frame, surface and caption of skinned windows.
 add_library(skin_win STATIC

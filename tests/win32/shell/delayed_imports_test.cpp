@@ -2,8 +2,6 @@
 // same delay-import libraries the programs link. A lost stub sends the first
 // call to address 0, and only in one of the two builds: every function is
 // called here, so the build that has the fault fails this test.
-#include <winsock2.h>
-#include <ws2tcpip.h>
 #include <windows.h>
 
 #include <commdlg.h>
@@ -61,45 +59,6 @@ TEST_F(DelayedImports, EveryFunctionLoadedOnFirstUseAnswersItsFirstCall) {
                opened.cbData == sizeof secret && opened.pbData[2] == 0xE4);
     LocalFree(sealed.pbData);
     LocalFree(opened.pbData);
-
-    WSADATA winsock{};
-    called("WSAStartup", WSAStartup(MAKEWORD(2, 2), &winsock) == 0);
-    ADDRINFOW hints{};
-    hints.ai_flags = AI_NUMERICHOST;
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    ADDRINFOW* found = nullptr;
-    called("GetAddrInfoW", GetAddrInfoW(L"127.0.0.1", L"9", &hints, &found) == 0 && found != nullptr);
-    ASSERT_TRUE(found);
-    const SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    called("socket", s != INVALID_SOCKET);
-    const BOOL on = TRUE;
-    called("setsockopt",
-           setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&on), sizeof on) == 0);
-    int type = 0, typeSize = sizeof type;
-    called("getsockopt",
-           getsockopt(s, SOL_SOCKET, SO_TYPE, reinterpret_cast<char*>(&type), &typeSize) == 0 && type == SOCK_STREAM);
-    u_long blocking = 0;
-    called("ioctlsocket", ioctlsocket(s, FIONBIO, &blocking) == 0);
-    // Nothing listens on the discard port here: refused at once.
-    const int connected = connect(s, found->ai_addr, static_cast<int>(found->ai_addrlen));
-    called("connect", connected == 0 || connected == SOCKET_ERROR);
-    called("WSAGetLastError", connected == 0 || WSAGetLastError() == WSAECONNREFUSED);
-    fd_set readable;
-    FD_ZERO(&readable);
-    FD_SET(s, &readable);
-    called("__WSAFDIsSet", __WSAFDIsSet(s, &readable) != 0);
-    timeval none{0, 0};
-    const int ready = select(0, &readable, nullptr, nullptr, &none);
-    called("select", ready != SOCKET_ERROR && (ready == 1) == (__WSAFDIsSet(s, &readable) != 0));
-    char byte = 'x';
-    called("send", connected == 0 ? send(s, &byte, 1, 0) == 1 : send(s, &byte, 1, 0) == SOCKET_ERROR);
-    u_long nonBlocking = 1;
-    ioctlsocket(s, FIONBIO, &nonBlocking);
-    called("recv", recv(s, &byte, 1, 0) <= 0);  // nothing to read on a refused connection
-    called("closesocket", closesocket(s) == 0);
-    FreeAddrInfoW(found);
-    called("FreeAddrInfoW", true);
 
     const std::set<std::string> delayed = delayedFunctions();
     for (const std::string& name : delayed) {

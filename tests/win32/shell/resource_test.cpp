@@ -174,24 +174,25 @@ std::vector<std::string> importedDlls(const std::wstring& path) {
     return names;
 }
 
-// The DLLs of the file dialogs, the passwords' protection and the server
-// connections load on their first call: each one the loader maps at start
-// costs start-up time. Their functions still answer through the delayed
-// imports (here with bad arguments, so that nothing opens).
-TEST(ProgramImports, TheDllsOfDialogsPasswordsAndServersLoadOnFirstUse) {
+// The DLLs of the file dialogs and the passwords' protection load on their
+// first call: each one the loader maps at start costs start-up time. Their
+// functions still answer through the delayed imports (here with bad
+// arguments, so that nothing opens). Winsock is imported: the servers' I/O
+// loop starts it before the program's main, as every user of it must.
+TEST(ProgramImports, TheDllsOfDialogsAndPasswordsLoadOnFirstUse) {
     const std::vector<std::string> names = importedDlls(editorPath());
     ASSERT_FALSE(names.empty());
     auto imported = [&names](const char* dll) { return std::find(names.begin(), names.end(), dll) != names.end(); };
     EXPECT_TRUE(imported("user32.dll"));
     EXPECT_TRUE(imported("gdiplus.dll"));
-    for (const char* delayed : {"comdlg32.dll", "crypt32.dll", "ws2_32.dll", "msimg32.dll"}) {
+    EXPECT_TRUE(imported("ws2_32.dll"));
+    for (const char* delayed : {"comdlg32.dll", "crypt32.dll", "msimg32.dll"}) {
         EXPECT_FALSE(imported(delayed)) << delayed;
     }
     OPENFILENAMEW noSize{};
     EXPECT_FALSE(GetOpenFileNameW(&noSize));
     DWORD length = 0;
     EXPECT_FALSE(CryptBinaryToStringA(nullptr, 0, CRYPT_STRING_BASE64, nullptr, &length));
-    EXPECT_EQ(WSAStartup(MAKEWORD(2, 2), nullptr), WSAEFAULT);
 }
 
 // The item preview's font is built in only while the program stays within
