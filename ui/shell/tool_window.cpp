@@ -82,15 +82,43 @@ editor::Box childBox(HWND window, HWND child) {
 // of the new size; a window that lays itself out does so again in its
 // WM_SIZE. The controls stay the same windows: text, caret and selection
 // stay as they were.
+// A control's box before its last move between DPIs: moved back to that DPI,
+// and not placed otherwise since, it takes that box again exactly, where a
+// second conversion through 96-DPI figures could lose a pixel to rounding.
+struct DpiPlacement {
+    HWND window = nullptr;
+    int fromDpi = 0;
+    editor::Box fromBox, placed;
+};
+std::map<HWND, DpiPlacement> dpiPlacements;
+
 void placeControlsAtDpi(HWND window, int from, int to) {
     const HFONT oldFont = interfaceFont(from);
     for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         if (reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)) == oldFont) {
             SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(interfaceFont(to)), FALSE);
         }
-        const editor::Box box = editor::boxMovedToDpi(childBox(window, child), from, to);
+        const editor::Box now = childBox(window, child);
+        const auto kept = dpiPlacements.find(child);
+        // A combo box answers its own height (the closed field's, set by its
+        // font), so the height does not tell whether it was moved.
+        const bool back = kept != dpiPlacements.end() && kept->second.fromDpi == to &&
+                          kept->second.placed.left == now.left && kept->second.placed.top == now.top &&
+                          kept->second.placed.width == now.width;
+        const editor::Box box = back ? kept->second.fromBox : editor::boxMovedToDpi(now, from, to);
+        dpiPlacements[child] = {window, from, now, box};
         SetWindowPos(child, nullptr, box.left, box.top, box.width, box.height,
                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    }
+}
+
+// Where the controls stand once the window has also laid itself out at its
+// new size: a control found there at the next move has not been moved since.
+void notePlacedAfterDpiChange(HWND window) {
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (const auto kept = dpiPlacements.find(child); kept != dpiPlacements.end()) {
+            kept->second.placed = childBox(window, child);
+        }
     }
 }
 
@@ -114,12 +142,15 @@ LRESULT toolWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, WNDPRO
             }
             break;
         case WM_DPICHANGED:
-            followDpiChange(hwnd, wParam, lParam, [hwnd](int from, int to) { placeControlsAtDpi(hwnd, from, to); });
+            if (followDpiChange(hwnd, wParam, lParam, [hwnd](int from, int to) { placeControlsAtDpi(hwnd, from, to); })) {
+                notePlacedAfterDpiChange(hwnd);
+            }
             return 0;
         case DM_GETDEFID:
             return state.defaultButton ? MAKELRESULT(state.defaultButton, DC_HASDEFID) : 0;
         case WM_NCDESTROY:
             skin::recordLayoutDpi(hwnd, 0);
+            std::erase_if(dpiPlacements, [hwnd](const auto& entry) { return entry.second.window == hwnd; });
             tools.erase(found);
             break;
         }
